@@ -1,0 +1,10 @@
+# VOK_SANITIZE=address,undefined or thread instruments the whole build.
+if(VOK_SANITIZE)
+    set(_vok_san_flags -fsanitize=${VOK_SANITIZE} -fno-omit-frame-pointer)
+    if(VOK_SANITIZE MATCHES "undefined")
+        list(APPEND _vok_san_flags -fno-sanitize-recover=all)
+    endif()
+    add_compile_options(${_vok_san_flags})
+    add_link_options(${_vok_san_flags})
+    message(STATUS "Sanitizers: ${VOK_SANITIZE}")
+endif()

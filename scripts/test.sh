@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test.
+#   BUILD_DIR     build folder (default build/test)
+#   VOK_SANITIZE  e.g. "address,undefined" or "thread" for an instrumented build
+#   CTEST_ARGS    extra arguments for ctest (e.g. "-R Robot")
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+
+build_dir=${BUILD_DIR:-build/test}
+cmake -S . -B "$build_dir" -G Ninja \
+    -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \
+    -DVOK_BUILD_TESTS=ON \
+    -DVOK_SANITIZE="${VOK_SANITIZE:-}"
+cmake --build "$build_dir" -j"$(nproc)"
+
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+# shellcheck disable=SC2086
+ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)" ${CTEST_ARGS:-}
