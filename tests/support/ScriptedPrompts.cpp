@@ -1,0 +1,43 @@
+#include "support/ScriptedPrompts.h"
+
+namespace vok::testing {
+
+void ScriptedPrompts::MessageBox(const std::string& text, MessageIcon icon) {
+    messages.push_back({text, icon});
+}
+
+bool ScriptedPrompts::AskYesNo(const std::string& text) {
+    questions.push_back(text);
+    if (answers.empty())
+        return false;
+    bool a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+std::optional<std::string> ScriptedPrompts::ChooseOpenFile(const FileDialogSpec& spec) {
+    openDialogs.push_back(spec);
+    if (openChoices.empty())
+        return std::nullopt;
+    auto c = openChoices.front();
+    openChoices.pop_front();
+    return c;
+}
+
+std::optional<std::string> ScriptedPrompts::ChooseSaveFile(const FileDialogSpec& spec) {
+    saveDialogs.push_back(spec);
+    if (saveChoices.empty())
+        return std::nullopt;
+    auto c = saveChoices.front();
+    saveChoices.pop_front();
+    return c;
+}
+
+std::vector<std::string> ScriptedPrompts::MessageTexts() const {
+    std::vector<std::string> out;
+    for (const auto& m : messages)
+        out.push_back(m.text);
+    return out;
+}
+
+} // namespace vok::testing
