@@ -1,0 +1,57 @@
+#pragma once
+// The three fixed name tables of the robot's object code: symbol names,
+// flow-object type names and function-object names, each giving its number.
+
+#include <cstdint>
+#include <vector>
+#include <map>
+#include <string>
+
+namespace vok {
+
+struct NameEntry {
+    std::string name;
+    std::int32_t index = -1;
+    friend bool operator==(const NameEntry&, const NameEntry&) = default;
+};
+
+class QEVANameTable {
+public:
+    virtual ~QEVANameTable() = default;
+    // Exact, case-sensitive match; an unknown name comes back unchanged with
+    // index -1. Never fails, never adds.
+    NameEntry lookup(const std::string& name) const;
+
+protected:
+    explicit QEVANameTable(const std::vector<NameEntry>& entries);
+
+private:
+    std::map<std::string, NameEntry> map_;
+};
+
+class QEVASymbolTable final : public QEVANameTable {
+public:
+    QEVASymbolTable();
+};
+
+class QEVAFlowObjNameTable final : public QEVANameTable {
+public:
+    QEVAFlowObjNameTable();
+};
+
+class QEVAFuncObjNameTable final : public QEVANameTable {
+public:
+    QEVAFuncObjNameTable();
+};
+
+// The three tables together, as the chart and the file reader use them.
+struct NameTables {
+    QEVASymbolTable symbols;
+    QEVAFlowObjNameTable flowObjects;
+    QEVAFuncObjNameTable funcObjects;
+};
+
+// Flow-object type names in table order (index 0 "start_flow" .. 20 "loop_end").
+extern const char* const kFlowObjectNames[21];
+
+} // namespace vok

@@ -1,0 +1,41 @@
+#pragma once
+// Lays the chart out as the robot's program: each symbol's instruction at
+// its address plus one, slot 0 zero, every other slot 0xFF.
+
+#include <array>
+#include <cstdint>
+
+#include "model/FlowTypes.h"
+
+namespace vok {
+
+class CFlowObjectManager;
+
+constexpr int PROGRAM_IMAGE_SIZE = 512;
+using ProgramImage = std::array<std::uint8_t, PROGRAM_IMAGE_SIZE>;
+
+class TNKProgramManager {
+public:
+    static constexpr int SLOT_COUNT = 512;
+    static constexpr int SENT_SLOTS = 128;
+
+    TNKProgramManager();
+    virtual ~TNKProgramManager() = default;
+
+    // Rebuilds the flow image from the chart, holding the chart's lock for
+    // the whole build.
+    void BuildImage(const CFlowObjectManager& chart);
+
+    const CodePair& Slot(int index) const { return slots_.at(index); }
+    // The 512 bytes that are sent: codeB of slots 0..127, least significant
+    // byte first.
+    ProgramImage Image() const;
+
+private:
+    std::array<CodePair, SLOT_COUNT> slots_;
+};
+
+// Convenience: a fresh build of the chart's program image.
+ProgramImage BuildProgramImage(const CFlowObjectManager& chart);
+
+} // namespace vok

@@ -1,0 +1,101 @@
+#pragma once
+// Connection points of a symbol: incoming on the top edge, "next" on the
+// bottom edge and, on a sensor decision, "branch" on the right edge.
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "model/FlowTypes.h"
+
+namespace vok {
+
+class ICanvas;
+
+class ICONNECTOR {
+public:
+    ICONNECTOR(int key, Rect relativeHit, Point relativeAnchor, int symbolLeft, int symbolTop);
+    virtual ~ICONNECTOR() = default;
+
+    void SetOrigin(int x, int y);
+    virtual void Draw(ICanvas& canvas, bool lineMode) const = 0;
+    virtual void Hit(int x, int y, HIT_RESULT& result) const = 0;
+    void AddLink(ObjectId id);
+    void RemoveLink(ObjectId id); // 0 clears every link
+    bool IsAt(int x, int y) const { return anchor_.x == x && anchor_.y == y; }
+    virtual ObjectId FirstLink() const { return 0; }
+
+    int Key() const { return key_; }
+    Point Anchor() const { return anchor_; }
+    const Rect& HitRect() const { return hitRect_; }
+    bool Busy() const { return busy_; }
+    void SetBusy(bool busy) { busy_ = busy; }
+    bool Joined() const { return joined_; }
+    void SetJoined(bool joined) { joined_ = joined; }
+    const std::vector<ObjectId>& Links() const { return links_; }
+    void ClearLinks() { links_.clear(); }
+
+protected:
+    void DrawMark(ICanvas& canvas, const std::vector<Point>& corners) const;
+
+    int key_;
+    Rect relativeHit_;
+    Point relativeAnchor_;
+    Rect hitRect_;
+    Point anchor_;
+    bool busy_ = false;
+    std::vector<ObjectId> links_;
+    bool joined_ = false;
+};
+
+class ConnectorIN final : public ICONNECTOR {
+public:
+    ConnectorIN(int symbolLeft, int symbolTop);
+    void Draw(ICanvas& canvas, bool lineMode) const override;
+    void Hit(int x, int y, HIT_RESULT& result) const override;
+};
+
+class ConnectorNext final : public ICONNECTOR {
+public:
+    ConnectorNext(int symbolLeft, int symbolTop);
+    void Draw(ICanvas& canvas, bool lineMode) const override;
+    void Hit(int x, int y, HIT_RESULT& result) const override;
+    ObjectId FirstLink() const override { return links_.empty() ? 0 : links_.front(); }
+};
+
+class ConnectorBranch final : public ICONNECTOR {
+public:
+    ConnectorBranch(int symbolLeft, int symbolTop);
+    void Draw(ICanvas& canvas, bool lineMode) const override;
+    void Hit(int x, int y, HIT_RESULT& result) const override;
+    ObjectId FirstLink() const override { return links_.empty() ? 0 : links_.front(); }
+};
+
+// The connectors of one symbol, iterated in ascending key order.
+class CONNECTORS {
+public:
+    virtual ~CONNECTORS() = default;
+
+    void Add(int key, int symbolLeft, int symbolTop);
+    virtual void SetJoined(int key, bool joined);
+    virtual ObjectId FirstLink(int key) const;
+
+    void SetOriginAll(int x, int y);
+    void HitAll(int x, int y, HIT_RESULT& result) const;
+    int BeginLine(int key);
+    int EndLine(int key);
+    void AddLink(int key, ObjectId id);
+    void RemoveLink(int key, ObjectId id);
+    int AnyAt(int x, int y) const;
+    void DrawAll(ICanvas& canvas, bool lineMode) const;
+
+    ICONNECTOR* Find(int key);
+    const ICONNECTOR* Find(int key) const;
+    bool Empty() const { return map_.empty(); }
+    const std::map<int, Utility::smart_ptr<ICONNECTOR>>& All() const { return map_; }
+
+private:
+    std::map<int, Utility::smart_ptr<ICONNECTOR>> map_;
+};
+
+} // namespace vok

@@ -1,0 +1,525 @@
+#include "model/FlowObjectManager.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "codegen/NameTables.h"
+#include "codegen/QEVAAddrGenerator.h"
+#include "model/Canvas.h"
+#include "model/Prompts.h"
+#include "model/SettingsDialogs.h"
+#include "model/UidGenerator.h"
+
+namespace vok {
+
+namespace {
+
+struct KindDefaults {
+    const char* typeName;
+    const char* symbolName;
+    std::uint32_t codeB;
+    std::vector<std::uint8_t> args;
+};
+
+const KindDefaults& DefaultsOf(int kind) {
+    static const KindDefaults table[14] = {
+        {"start_flow", "端子", 0xFFFF00C1u, {0x00}},
+        {"end_flow", "端子", 0x010100C2u, {0x00}},
+        {"op_fwd", "処理", 0xF401FF41u, {0x04, 0x01, 0xF4}},
+        {"op_back", "処理", 0xF401FF42u, {0x04, 0x01, 0xF4}},
+        {"op_rturn", "処理", 0xF401FF43u, {0x04, 0x01, 0xF4}},
+        {"op_lturn", "処理", 0xF401FF44u, {0x04, 0x01, 0xF4}},
+        {"op_brturn", "処理", 0xF401FF4Bu, {0x04, 0x01, 0xF4}},
+        {"op_blturn", "処理", 0xF401FF4Cu, {0x04, 0x01, 0xF4}},
+        {"op_rtwist", "処理", 0xF401FF45u, {0x04, 0x01, 0xF4}},
+        {"op_ltwist", "処理", 0xF401FF46u, {0x04, 0x01, 0xF4}},
+        {"op_stop", "処理", 0xF401FF47u, {0x04, 0x01, 0xF4}},
+        {"op_sensor1", "判断", 0xFFFF0081u, {0x00}},
+        {"loop_begin", "ループ端", 0x0200FFD1u, {0x02}},
+        {"loop_end", "ループ端", 0x0000FFD2u, {0x00}},
+    };
+    return table[kind];
+}
+
+bool Contains(const std::vector<ObjectId>& ids, ObjectId id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+void AppendUnique(std::vector<ObjectId>& ids, ObjectId id) {
+    if (!Contains(ids, id))
+        ids.push_back(id);
+}
+
+} // namespace
+
+std::string FormatInt(const char* format, int value) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, format, value);
+    return buf;
+}
+
+CFlowObjectManager::CFlowObjectManager(ChartServices services) : services_(services) {}
+
+CFlowObjectManager::~CFlowObjectManager() {
+    std::lock_guard g(lock_);
+    objects_.clear();
+}
+
+void CFlowObjectManager::SetSymbolPainter(ISymbolPainter* painter) {
+    std::lock_guard g(lock_);
+    painter_ = painter;
+}
+
+void CFlowObjectManager::SetSettingsDialogs(ISettingsDialogs* dialogs) {
+    std::lock_guard g(lock_);
+    dialogs_ = dialogs;
+}
+
+// --- creation -----------------------------------------------------------------
+
+FLOW_SETTINGS CFlowObjectManager::DefaultSettings(int kind) const {
+    FLOW_SETTINGS s;
+    if (!IsSymbolKind(kind))
+        return s;
+    const KindDefaults& d = DefaultsOf(kind);
+    const NameTables& names = services_.names;
+    NameEntry type = names.flowObjects.lookup(d.typeName);
+    s.typeName = type.name;
+    s.typeIndex = type.index;
+    NameEntry symbol = names.symbols.lookup(d.symbolName);
+    s.symbolName = symbol.name;
+    s.symbolIndex = symbol.index;
+    NameEntry func = names.funcObjects.lookup(d.typeName);
+    s.funcObjects.push_back({func.name, func.index, d.args});
+    s.codeA = 1;
+    s.codeB = d.codeB;
+    s.placeholder = 0;
+    return s;
+}
+
+void CFlowObjectManager::AppendObject(std::shared_ptr<IFLOWOBJECT> object) {
+    objects_.push_back(std::move(object));
+}
+
+ObjectId CFlowObjectManager::CreateSymbol(int kind, int x, int y) {
+    std::lock_guard g(lock_);
+    ClearSelection();
+    const ObjectId id = services_.ids.NewId();
+    if (id == 0)
+        return 0;
+    auto address = services_.addresses.allocate(kind, id);
+    if (!address) {
+        services_.ids.ReleaseId(id);
+        return 0;
+    }
+    auto object = MakeSymbol(services_.ids, id, kind, DefaultSettings(kind), x, y);
+    if (!object) {
+        // Kinds 0 and 1 overwrite their entry; nothing else can get here
+        // with one of those, so freeing the claimed entry is safe.
+        services_.addresses.release(*address);
+        services_.ids.ReleaseId(id);
+        return 0;
+    }
+    AppendObject(std::move(object));
+    selection_ = {id};
+    ValidateLines();
+    UpdateJoined();
+    return id;
+}
+
+ObjectId CFlowObjectManager::CreateFromRecord(const FLOW_RECORD& record) {
+    std::lock_guard g(lock_);
+    if (record.id == 0)
+        return 0;
+    auto address = services_.addresses.allocate(record.kind, record.id);
+    if (!address) {
+        services_.ids.ReleaseId(record.id);
+        return 0;
+    }
+    auto object =
+        MakeSymbol(services_.ids, record.id, record.kind, record.settings, record.x, record.y);
+    if (!object) {
+        services_.addresses.release(*address);
+        services_.ids.ReleaseId(record.id);
+        return 0;
+    }
+    AppendObject(std::move(object));
+    UpdateJoined();
+    return record.id;
+}
+
+ObjectId CFlowObjectManager::CreateLineFromRecord(const LINE_RECORD& record) {
+    std::lock_guard g(lock_);
+    if (!record.info.startValid || !record.info.endValid || record.id == 0) {
+        services_.ids.ReleaseId(record.id);
+        return 0;
+    }
+    LINE_INFO info = record.info;
+    if (info.points.size() > static_cast<std::size_t>(MAX_BEND_POINTS))
+        info.points.resize(MAX_BEND_POINTS);
+    AppendObject(std::make_shared<FLOW_LINE>(services_.ids, record.id, info));
+    UpdateJoined();
+    return record.id;
+}
+
+// --- lines in progress ------------------------------------------------------------
+
+void CFlowObjectManager::BeginLine(int key, ObjectId id, int x, int y) {
+    std::lock_guard g(lock_);
+    ClearSelection();
+    auto start = FindObject(id);
+    if (!start)
+        return;
+    start->Connectors().BeginLine(key);
+    pendingLine_.Begin(key, id, x, y);
+}
+
+int CFlowObjectManager::AddLinePoint(int x, int y) {
+    std::lock_guard g(lock_);
+    if (!pendingLine_.Active())
+        return 0;
+    if (pendingLine_.AddPoint(x, y))
+        return 1;
+    services_.prompts.MessageBox(texts::kTooManyBendPoints, MessageIcon::None);
+    return 0;
+}
+
+void CFlowObjectManager::TrackLine(int x, int y) {
+    std::lock_guard g(lock_);
+    pendingLine_.Track(x, y);
+}
+
+int CFlowObjectManager::StepBackLine() {
+    std::lock_guard g(lock_);
+    if (pendingLine_.StepBack())
+        return 1;
+    const LINE_INFO info = pendingLine_.Info();
+    pendingLine_.Reset();
+    if (info.startValid) {
+        if (auto start = FindObject(info.startId))
+            start->Connectors().EndLine(info.startKey);
+    }
+    return 0;
+}
+
+ObjectId CFlowObjectManager::FinishLine(ObjectId endId, int x, int y) {
+    std::lock_guard g(lock_);
+    pendingLine_.SetEnd(endId, x, y);
+    const LINE_INFO info = pendingLine_.Info();
+    pendingLine_.Reset();
+    if (auto start = FindObject(info.startId)) {
+        start->Connectors().EndLine(info.startKey);
+        start->Connectors().AddLink(info.startKey, endId);
+    }
+    if (auto end = FindObject(endId))
+        end->Connectors().AddLink(info.endKey, info.startId);
+    ClearSelection();
+    const ObjectId id = services_.ids.NewId();
+    if (id == 0)
+        return 0;
+    AppendObject(std::make_shared<FLOW_LINE>(services_.ids, id, info));
+    UpdateJoined();
+    return id;
+}
+
+bool CFlowObjectManager::IsDrawingLine() const {
+    std::lock_guard g(lock_);
+    return pendingLine_.Active();
+}
+
+LINE_INFO CFlowObjectManager::PendingLineInfo() const {
+    std::lock_guard g(lock_);
+    return pendingLine_.Info();
+}
+
+// --- lookup and counting ------------------------------------------------------------
+
+std::shared_ptr<IFLOWOBJECT> CFlowObjectManager::FindObject(ObjectId id) const {
+    std::lock_guard g(lock_);
+    for (const auto& o : objects_)
+        if (o->Id() == id)
+            return o;
+    return nullptr;
+}
+
+std::shared_ptr<IFLOWOBJECT> CFlowObjectManager::FindLive(ObjectId id) const {
+    auto o = FindObject(id);
+    return o && !o->Deleted() ? o : nullptr;
+}
+
+namespace {
+template <class Objects> int CountLive(const Objects& objects, int kind) {
+    int n = 0;
+    for (const auto& o : objects)
+        if (!o->Deleted() && o->Kind() == kind)
+            ++n;
+    return n;
+}
+} // namespace
+
+int CFlowObjectManager::HasStart() const {
+    std::lock_guard g(lock_);
+    return CountLive(objects_, KIND_START) > 0 ? 1 : 0;
+}
+
+int CFlowObjectManager::HasEnd() const {
+    std::lock_guard g(lock_);
+    return CountLive(objects_, KIND_END) > 0 ? 1 : 0;
+}
+
+int CFlowObjectManager::CountLoopBegins() const {
+    std::lock_guard g(lock_);
+    return CountLive(objects_, KIND_LOOPBEGIN);
+}
+
+int CFlowObjectManager::CountLoopEnds() const {
+    std::lock_guard g(lock_);
+    return CountLive(objects_, KIND_LOOPEND);
+}
+
+int CFlowObjectManager::SymbolCount() const {
+    std::lock_guard g(lock_);
+    return services_.addresses.UsedCount();
+}
+
+Rect CFlowObjectManager::GetExtent() const {
+    std::lock_guard g(lock_);
+    Rect r;
+    for (const auto& o : objects_) {
+        if (o->Deleted())
+            continue;
+        r.right = std::max(r.right, o->Bounds().right);
+        r.bottom = std::max(r.bottom, o->Bounds().bottom);
+    }
+    return r;
+}
+
+std::vector<std::shared_ptr<IFLOWOBJECT>> CFlowObjectManager::Objects() const {
+    std::lock_guard g(lock_);
+    return objects_;
+}
+
+std::size_t CFlowObjectManager::ObjectCount() const {
+    std::lock_guard g(lock_);
+    return objects_.size();
+}
+
+// --- deletion -------------------------------------------------------------------------
+
+void CFlowObjectManager::UnlinkLine(const IFLOWOBJECT& line) {
+    const LINE_INFO& info = line.LineInfo();
+    if (auto start = FindObject(info.startId))
+        start->Connectors().RemoveLink(info.startKey, info.endId);
+    if (auto end = FindObject(info.endId))
+        end->Connectors().RemoveLink(info.endKey, info.startId);
+}
+
+int CFlowObjectManager::AddressEntryOf(ObjectId id) const {
+    return services_.addresses.find(id).value_or(0);
+}
+
+void CFlowObjectManager::ReleaseAddressOf(const IFLOWOBJECT& symbol) {
+    const int entry = AddressEntryOf(symbol.Id());
+    if (entry >= 1 && entry < QEVAAddrGenerator::ENTRY_COUNT)
+        services_.addresses.release(entry);
+}
+
+DeleteResult CFlowObjectManager::DeleteObjects(
+    const std::vector<std::shared_ptr<IFLOWOBJECT>>& targets) {
+    DeleteResult result;
+    for (const auto& o : targets) {
+        o->SetDeleted(true);
+        if (o->IsLine()) {
+            UnlinkLine(*o);
+        } else {
+            // An id that no entry holds (already deleted) reports entry 0.
+            const int entry = AddressEntryOf(o->Id());
+            if (entry >= 1)
+                services_.addresses.release(entry);
+            result.addresses.push_back({o->Id(), entry});
+        }
+        AppendUnique(result.ids, o->Id());
+    }
+    for (ObjectId id : ValidateLines())
+        AppendUnique(result.ids, id);
+    ClearSelection();
+    UpdateJoined();
+    return result;
+}
+
+DeleteResult CFlowObjectManager::DeleteSelection() {
+    std::lock_guard g(lock_);
+    std::vector<std::shared_ptr<IFLOWOBJECT>> targets;
+    for (ObjectId id : selection_)
+        if (auto o = FindLive(id))
+            targets.push_back(o);
+    return DeleteObjects(targets);
+}
+
+DeleteResult CFlowObjectManager::DeleteAll() {
+    std::lock_guard g(lock_);
+    ClearSelection();
+    return DeleteObjects(objects_);
+}
+
+void CFlowObjectManager::RestoreObjects(const std::vector<ObjectId>& ids) {
+    std::lock_guard g(lock_);
+    for (ObjectId id : ids)
+        if (auto o = FindObject(id))
+            o->SetDeleted(false);
+    selection_ = ids;
+    ValidateLines();
+    UpdateJoined();
+}
+
+void CFlowObjectManager::EraseObject(ObjectId id, bool unlinkLine, bool releaseAddress) {
+    auto it = std::find_if(objects_.begin(), objects_.end(),
+                           [id](const auto& o) { return o->Id() == id; });
+    if (it == objects_.end())
+        return;
+    std::shared_ptr<IFLOWOBJECT> object = *it;
+    if (object->IsLine()) {
+        if (unlinkLine)
+            UnlinkLine(*object);
+    } else {
+        if (releaseAddress)
+            ReleaseAddressOf(*object);
+        // A start symbol still named by entry 0 must not leave its id there:
+        // once the id returns to the pool, the next symbol given it would be
+        // found at address 0.
+        if (object->Kind() == KIND_START &&
+            services_.addresses.Entry(0) == (static_cast<std::uint32_t>(id) & 0xFFFFu))
+            services_.addresses.release(0);
+    }
+    objects_.erase(it);
+}
+
+void CFlowObjectManager::RemoveObject(ObjectId id) {
+    std::lock_guard g(lock_);
+    EraseObject(id, true, true);
+}
+
+void CFlowObjectManager::PurgeObject(ObjectId id) {
+    std::lock_guard g(lock_);
+    EraseObject(id, true, false);
+    ValidateLines();
+}
+
+std::vector<ObjectId> CFlowObjectManager::ValidateLines() {
+    std::lock_guard g(lock_);
+    std::vector<ObjectId> deleted;
+    for (const auto& line : objects_) {
+        if (!line->IsLine() || line->Deleted())
+            continue;
+        const LINE_INFO& info = line->LineInfo();
+        auto start = FindObject(info.startId);
+        auto end = FindObject(info.endId);
+        auto attached = [](const std::shared_ptr<IFLOWOBJECT>& o, int key, Point p) {
+            if (!o || o->Deleted())
+                return false;
+            const ICONNECTOR* c = o->Connectors().Find(key);
+            return c && c->IsAt(p.x, p.y);
+        };
+        if (attached(start, info.startKey, info.start) && attached(end, info.endKey, info.end)) {
+            start->Connectors().AddLink(info.startKey, info.endId);
+            end->Connectors().AddLink(info.endKey, info.startId);
+            continue;
+        }
+        if (start)
+            start->Connectors().RemoveLink(info.startKey, info.endId);
+        if (end)
+            end->Connectors().RemoveLink(info.endKey, info.startId);
+        line->SetDeleted(true);
+        deleted.push_back(line->Id());
+    }
+    return deleted;
+}
+
+void CFlowObjectManager::UpdateJoined() {
+    std::lock_guard g(lock_);
+    for (const auto& s : objects_) {
+        if (s->Deleted() || s->IsLine())
+            continue;
+        for (const auto& [key, connector] : s->Connectors().All()) {
+            const Point p = connector->Anchor();
+            bool joined = false;
+            for (const auto& t : objects_) {
+                if (t->Deleted() || t->IsLine() || t->Id() == s->Id())
+                    continue;
+                if (t->Connectors().AnyAt(p.x, p.y)) {
+                    joined = true;
+                    break;
+                }
+            }
+            connector->SetJoined(joined);
+        }
+    }
+}
+
+// --- settings ---------------------------------------------------------------------------
+
+int CFlowObjectManager::EditSettings(ObjectId id, CodePair& oldCode, CodePair& newCode,
+                                     FLOW_SETTINGS* previousSettings) {
+    std::lock_guard g(lock_);
+    auto o = FindLive(id);
+    if (!o || !dialogs_)
+        return 0;
+    if (previousSettings)
+        *previousSettings = o->Settings();
+    SettingsEditContext ctx{*dialogs_, services_.names};
+    return o->EditSettings(ctx, oldCode, newCode);
+}
+
+void CFlowObjectManager::MoveObjectsBy(const std::vector<ObjectId>& ids, int dx, int dy) {
+    std::lock_guard g(lock_);
+    for (ObjectId id : ids)
+        if (auto o = FindObject(id))
+            o->MoveBy(-dx, -dy);
+    selection_ = ids;
+    ValidateLines();
+    UpdateJoined();
+}
+
+void CFlowObjectManager::SetObjectsCode(const std::vector<ObjectId>& ids, CodePair code) {
+    std::lock_guard g(lock_);
+    for (ObjectId id : ids)
+        if (auto o = FindObject(id))
+            o->SetCode(code);
+    selection_ = ids;
+    UpdateJoined();
+}
+
+void CFlowObjectManager::SetObjectsSettings(const std::vector<ObjectId>& ids,
+                                            const FLOW_SETTINGS& settings) {
+    std::lock_guard g(lock_);
+    for (ObjectId id : ids)
+        if (auto o = FindObject(id))
+            o->SetSettings(settings);
+    selection_ = ids;
+    UpdateJoined();
+}
+
+// --- drawing ----------------------------------------------------------------------------
+
+void CFlowObjectManager::Draw(ICanvas& canvas, bool editing, bool lineMode, bool bandMode) const {
+    std::lock_guard g(lock_);
+    for (const auto& o : objects_)
+        if (!o->Deleted() && !o->IsLine() && !Contains(selection_, o->Id()))
+            o->Draw(canvas, painter_, false, editing, lineMode);
+    for (const auto& o : objects_)
+        if (!o->Deleted() && o->IsLine() && !Contains(selection_, o->Id()))
+            o->Draw(canvas, painter_, false, editing, lineMode);
+    for (const auto& o : objects_)
+        if (!o->Deleted() && Contains(selection_, o->Id()))
+            o->Draw(canvas, painter_, editing, editing, lineMode);
+    if (editing && bandMode) {
+        canvas.Save();
+        canvas.SetPen({1, colors::Black, PenStyle::Dotted});
+        canvas.SetBrush({false, colors::Black});
+        canvas.Rectangle(rubberBand_);
+        canvas.Restore();
+    }
+    pendingLine_.Draw(canvas);
+}
+
+} // namespace vok

@@ -1,0 +1,147 @@
+#pragma once
+// Flow objects: the six kinds of flowchart symbol and the connecting line.
+
+#include <memory>
+#include <vector>
+
+#include "model/Connectors.h"
+#include "model/FlowTypes.h"
+
+namespace vok {
+
+class ICanvas;
+class ISymbolPainter;
+class ISettingsDialogs;
+class QEVAAddrGenerator;
+class UidGenerator;
+struct NameTables;
+
+// What a settings edit needs from outside: the dialogs that ask the pupil and
+// the name tables that renew the symbol's names afterwards.
+struct SettingsEditContext {
+    ISettingsDialogs& dialogs;
+    const NameTables& names;
+};
+
+class IFLOWOBJECT {
+public:
+    IFLOWOBJECT(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& settings);
+    IFLOWOBJECT(const IFLOWOBJECT&) = delete;
+    IFLOWOBJECT& operator=(const IFLOWOBJECT&) = delete;
+    // Gives the id back to the pool.
+    virtual ~IFLOWOBJECT();
+
+    // Slot 1. Symbols leave their outline and label to the painter, then mark
+    // their free connectors.
+    virtual void Draw(ICanvas& canvas, ISymbolPainter* painter, bool highlighted,
+                      bool withConnectors, bool lineMode) const = 0;
+    // Slot 2.
+    virtual void MoveBy(int dx, int dy);
+    // Slot 3.
+    void SetCode(CodePair code);
+    // Slot 4.
+    FLOW_RECORD GetRecord() const;
+    // Slot 5.
+    LINE_RECORD GetLineRecord() const;
+    // Slot 6.
+    virtual HIT_RESULT HitBody(int x, int y) const;
+    // Slot 7.
+    HIT_RESULT HitConnectors(int x, int y) const;
+    // Slot 8.
+    virtual bool Intersects(const Rect& r) const;
+    // Slot 9.
+    void AddToBounds(Rect& r) const { r = r.UnionWith(bounds_); }
+    // Slot 10. Both outputs receive the current code first; on a confirmed
+    // change the new code is stored, written to newCode and 1 is returned.
+    virtual int EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode);
+    // Slot 11. The 8-byte record with the link bytes filled in.
+    virtual CodePair ObjectCode(const QEVAAddrGenerator& addresses) const;
+
+    ObjectId Id() const { return id_; }
+    int Kind() const { return kind_; }
+    bool IsLine() const { return kind_ == KIND_LINE; }
+    bool Deleted() const { return deleted_ != 0; }
+    void SetDeleted(bool d) { deleted_ = d ? 1 : 0; }
+    const Rect& Bounds() const { return bounds_; }
+    const FLOW_SETTINGS& Settings() const { return settings_; }
+    void SetSettings(const FLOW_SETTINGS& s) { settings_ = s; }
+    CodePair Code() const { return {settings_.codeA, settings_.codeB}; }
+    CONNECTORS& Connectors() { return connectors_; }
+    const CONNECTORS& Connectors() const { return connectors_; }
+    const LINE_INFO& LineInfo() const { return lineInfo_; }
+
+protected:
+    // Applies a confirmed new code and refreshed settings.
+    int Commit(const FLOW_SETTINGS& updated, CodePair& newCode);
+
+    UidGenerator& pool_;
+    std::int32_t deleted_ = 0;
+    ObjectId id_;
+    Rect bounds_;
+    std::int32_t kind_;
+    FLOW_SETTINGS settings_;
+    CONNECTORS connectors_;
+    LINE_INFO lineInfo_;
+};
+
+// Base of the six symbol classes: 96 by 48 units at a clamped position.
+class FlowSymbol : public IFLOWOBJECT {
+public:
+    FlowSymbol(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& settings, int x,
+               int y, std::initializer_list<int> connectorKeys);
+    void Draw(ICanvas& canvas, ISymbolPainter* painter, bool highlighted, bool withConnectors,
+              bool lineMode) const override;
+};
+
+class FLOW_START final : public FlowSymbol {
+public:
+    FLOW_START(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x, int y);
+    int EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) override;
+    CodePair ObjectCode(const QEVAAddrGenerator& addresses) const override;
+};
+
+class FLOW_END final : public FlowSymbol {
+public:
+    FLOW_END(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x, int y);
+    int EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) override;
+    CodePair ObjectCode(const QEVAAddrGenerator& addresses) const override;
+};
+
+// Motor operations, loop begins and loop ends share one object-code rule:
+// byte 1 is the next link.
+class FlowNextLinked : public FlowSymbol {
+public:
+    using FlowSymbol::FlowSymbol;
+    CodePair ObjectCode(const QEVAAddrGenerator& addresses) const override;
+};
+
+class FLOW_MOVE final : public FlowNextLinked {
+public:
+    FLOW_MOVE(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x, int y);
+    int EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) override;
+};
+
+class FLOW_SENSOR final : public FlowSymbol {
+public:
+    FLOW_SENSOR(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x, int y);
+    int EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) override;
+    CodePair ObjectCode(const QEVAAddrGenerator& addresses) const override;
+};
+
+class FLOW_LOOPBEGIN final : public FlowNextLinked {
+public:
+    FLOW_LOOPBEGIN(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x, int y);
+    int EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) override;
+};
+
+class FLOW_LOOPEND final : public FlowNextLinked {
+public:
+    FLOW_LOOPEND(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x, int y);
+    int EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) override;
+};
+
+// Builds the symbol class for a kind 0..13; nothing for any other kind.
+std::shared_ptr<IFLOWOBJECT> MakeSymbol(UidGenerator& pool, ObjectId id, int kind,
+                                        const FLOW_SETTINGS& settings, int x, int y);
+
+} // namespace vok
