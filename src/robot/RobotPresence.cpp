@@ -1,0 +1,163 @@
+#include "robot/RobotPresence.h"
+
+#include <vector>
+
+#include "robot/Trace.h"
+
+namespace vok {
+
+CRobotPresence::CRobotPresence(RobotPresenceServices services)
+    : s_(services), display_(ComposeInformation(false, 0, 0)) {}
+
+void CRobotPresence::Start() {
+    s_.usb.Initialize();
+    s_.log.AddLine(texts::kUsbReady);
+    ConnectRobot(ConnectVariant::StartUp);
+}
+
+void CRobotPresence::ConnectRobot(ConnectVariant variant) {
+    const bool startUp = variant == ConnectVariant::StartUp;
+    std::vector<UsbDeviceInfo> list;
+    s_.usb.EnumerateDevices(list);
+    if (list.empty()) {
+        StopWorker();
+        s_.log.AddLine(startUp ? texts::kRobotNotFoundAtStart : texts::kRobotNotFoundByRescan);
+    } else {
+        UsbDeviceInfo attributes;
+        if (s_.usb.OpenDevice(list.front().devicePath, attributes)) {
+            s_.log.AddLine(startUp ? texts::kRobotOpenedAtStart : texts::kRobotOpenedByRescan);
+            SetConnected(true);
+            // A worker that already runs keeps its state; a new one starts by
+            // reading the robot's information.
+            s_.worker.StartWorker();
+        } else {
+            StopWorker();
+        }
+    }
+    if (startUp)
+        s_.usb.RegisterNotification();
+    s_.view.RefreshToolBar();
+}
+
+void CRobotPresence::DetachRobot() {
+    StopWorker();
+    if (s_.usb.CloseDevice())
+        s_.log.AddLine(texts::kRobotClosed);
+    SetConnected(false);
+    HideRobotControls();
+    s_.view.RefreshToolBar();
+}
+
+void CRobotPresence::StopWorker() {
+    s_.worker.StopWorker();
+    SetConnected(false);
+    HideRobotControls();
+}
+
+bool CRobotPresence::OnDeviceChange(unsigned eventType, const DeviceBroadcast* data) {
+    std::string path;
+    switch (UsbInterface::ClassifyDeviceChange(eventType, data, path)) {
+    case 1:
+        RobotTrace("---------VOK_DEVICE_FOUND\n");
+        // A burst of arrivals gives one rescan, a second after the last.
+        s_.timer.SetTimer(ROBOT_RESCAN_TIMER, ROBOT_RESCAN_DELAY_MS);
+        break;
+    case 2:
+        RobotTrace("---------VOK_DEVICE_LOST\n");
+        s_.port.PostMessage(WM_ROBOT_LOST, 0, 0);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool CRobotPresence::OnTimer(int id) {
+    if (id != ROBOT_RESCAN_TIMER)
+        return false;
+    s_.timer.KillTimer(ROBOT_RESCAN_TIMER);
+    s_.port.PostMessage(WM_ROBOT_RESCAN, 0, 0);
+    return true;
+}
+
+bool CRobotPresence::HandleMessage(const PostedMessage& m) {
+    switch (m.message) {
+    case WM_TRANSFER_STATUS:
+        switch (m.wParam) {
+        case STATUS_INFO_READ:
+            s_.log.AddLine(texts::kInfoRead);
+            break;
+        case STATUS_STARTED:
+            s_.log.AddLine(m.lParam == KIND_FLOWCHART        ? texts::kSendingFlowchart
+                           : m.lParam == KIND_USER_SETTINGS  ? texts::kSendingSettings
+                           : m.lParam == KIND_MACHINE_CODE   ? texts::kSendingMachineCode
+                                                             : texts::kSendingData);
+            break;
+        case STATUS_FINISHED:
+            s_.log.AddLine(texts::kTransferFinished);
+            break;
+        case STATUS_FINISHED_DETACH:
+            s_.log.AddLine(texts::kTransferFinished);
+            DetachRobot();
+            break;
+        case STATUS_FAILED:
+            // As after an unplug: the robot is let go and must be found again.
+            s_.log.AddLine(texts::kTransferFailed);
+            DetachRobot();
+            break;
+        default:
+            break;
+        }
+        return true;
+    case WM_ROBOT_INFO: {
+        const auto trim1 = static_cast<std::uint8_t>(m.wParam >> 24);
+        const auto trim2 = static_cast<std::uint8_t>(m.wParam >> 16);
+        const auto battery = static_cast<std::uint8_t>(m.wParam >> 8);
+        const auto motor = static_cast<std::uint8_t>(m.wParam);
+        const int position = PositionFromTrimBytes(trim1, trim2);
+        const int batteryItem = BatteryItemFromType(battery);
+        const int motorItem = MotorItemFromType(motor);
+        s_.page.trimPosition = position;
+        s_.page.batteryItem = batteryItem;
+        s_.page.motorItem = motorItem;
+        s_.view.ShowRobotValues(position, batteryItem, motorItem);
+        batteryType_ = static_cast<int>((m.lParam >> 8) & 0xFF);
+        rawVoltage_ = static_cast<int>(m.lParam & 0xFF);
+        Redraw();
+        return true;
+    }
+    case WM_ROBOT_RESCAN:
+        RescanRobot();
+        return true;
+    case WM_ROBOT_LOST:
+        DetachRobot();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CRobotPresence::OnPageChanged(int page) {
+    if (page < PAGE_FLOWCHART || page > PAGE_REPORT)
+        return;
+    s_.page.selectedPage = page;
+    if (page != PAGE_REPORT && s_.usb.IsOpen())
+        s_.worker.RequestInfoReread();
+}
+
+void CRobotPresence::SetConnected(bool connected) {
+    connected_ = connected;
+    Redraw();
+}
+
+void CRobotPresence::HideRobotControls() {
+    s_.page.ResetRobotValues();
+    s_.view.HideRobotControls();
+}
+
+void CRobotPresence::Redraw() {
+    display_ = ComposeInformation(connected_, batteryType_, rawVoltage_);
+    s_.view.ShowInformation(display_);
+}
+
+} // namespace vok

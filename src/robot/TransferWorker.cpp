@@ -1,0 +1,348 @@
+#include "robot/TransferWorker.h"
+
+#include <condition_variable>
+#include <mutex>
+
+#include "codegen/TNKProgramManager.h"
+#include "model/FlowObjectManager.h"
+#include "robot/RobotProtocol.h"
+#include "robot/Trace.h"
+
+namespace vok {
+
+// What every worker thread of this worker reaches. The references to the
+// window's objects are used only under a run's gate while it is not stopped.
+struct TransferWorker::Shared {
+    UsbInterface* usb;
+    IRobotWindowPort* port;
+    RobotPageValues* page;
+    CMachineData* machineData;
+    std::shared_ptr<ISleeper> sleeper;
+    std::atomic<int> state{Stopped};
+    std::atomic<const CFlowObjectManager*> chart{nullptr};
+};
+
+// One worker thread's stop event and hand-back.
+struct TransferWorker::Run {
+    std::mutex gate;
+    std::condition_variable ended;
+    std::atomic<bool> stop{false};
+    bool finished = false;       // under gate
+    bool windowDisabled = false; // under gate
+};
+
+namespace {
+
+using Shared = TransferWorker::Shared;
+using Run = TransferWorker::Run;
+
+class WorkerThread {
+public:
+    WorkerThread(std::shared_ptr<Shared> shared, std::shared_ptr<Run> run)
+        : sh_(std::move(shared)), run_(std::move(run)) {}
+
+    void Loop() {
+        while (!run_->stop.load()) {
+            Pass(sh_->state.load());
+            Sleep(WORKER_PASS_MS);
+        }
+        {
+            std::lock_guard g(run_->gate);
+            run_->finished = true;
+        }
+        run_->ended.notify_all();
+    }
+
+    void Pass(int state) {
+        switch (state) {
+        case Starting:
+            SetState(ReadInfo);
+            break;
+        case ReadInfo:
+            if (ReadInitialInformation()) {
+                Guarded([&] { sh_->port->ShowRobotControls(); });
+                SetState(Idle);
+                Post(WM_TRANSFER_STATUS, STATUS_INFO_READ, 0);
+            }
+            break;
+        case RereadInfo:
+            ReadInitialInformation();
+            SetState(Idle);
+            break;
+        case SendFlow:
+            Post(WM_TRANSFER_STATUS, STATUS_STARTED, KIND_FLOWCHART);
+            if (SendFlowchart())
+                DetachChoice();
+            else
+                Failed(KIND_FLOWCHART);
+            break;
+        case SendSettings:
+            Post(WM_TRANSFER_STATUS, STATUS_STARTED, KIND_USER_SETTINGS);
+            if (SendUserSettings()) {
+                // The robot takes new settings only after a restart, so it
+                // is always let go.
+                SetState(Idle);
+                Post(WM_TRANSFER_STATUS, STATUS_FINISHED_DETACH, 0);
+            } else {
+                Failed(KIND_USER_SETTINGS);
+            }
+            break;
+        case SendMachineCode:
+            Post(WM_TRANSFER_STATUS, STATUS_STARTED, KIND_MACHINE_CODE);
+            if (SendMachineCodeBuffer())
+                DetachChoice();
+            else
+                Failed(KIND_MACHINE_CODE);
+            break;
+        default:
+            break;
+        }
+    }
+
+private:
+    // Runs f under the gate unless the worker was stopped.
+    template <class F> bool Guarded(F&& f) {
+        std::lock_guard g(run_->gate);
+        if (run_->stop.load())
+            return false;
+        f();
+        return true;
+    }
+
+    bool Post(WindowMessage message, std::uint32_t wParam, std::uint32_t lParam) {
+        return Guarded([&] { sh_->port->PostMessage(message, wParam, lParam); });
+    }
+    void SetState(int state) {
+        Guarded([&] { sh_->state.store(state); });
+    }
+    void Sleep(int milliseconds) {
+        if (!run_->stop.load())
+            sh_->sleeper->Sleep(milliseconds);
+    }
+    bool EnableWindow(bool enable) {
+        return Guarded([&] {
+            sh_->port->EnableMainWindow(enable);
+            run_->windowDisabled = !enable;
+        });
+    }
+    std::shared_ptr<IHidDevice> Device() {
+        std::shared_ptr<IHidDevice> device;
+        Guarded([&] { device = sh_->usb->Acquire(); });
+        return device;
+    }
+    // The device itself is used outside the gate: a write that hangs must
+    // not hold up the stop.
+    bool Write(const RobotMessage& message) {
+        auto device = Device();
+        return device && UsbInterface::WriteReportTo(*device, message);
+    }
+
+    bool ReadInitialInformation() {
+        auto device = Device();
+        if (!device)
+            return false;
+        RobotReport report;
+        if (!UsbInterface::ReadInputReportFrom(*device, report))
+            return false;
+        Sleep(AFTER_INFO_READ_MS);
+        return Post(WM_ROBOT_INFO, RobotInfoWParam(report), RobotInfoLParam(report));
+    }
+
+    bool SendFlowchart() {
+        if (!EnableWindow(false))
+            return false;
+        RobotTrace("TNKフローデータの転送開始\n");
+        ProgramImage image = EmptyProgramImage();
+        bool built = Guarded([&] {
+            if (const CFlowObjectManager* chart = sh_->chart.load()) {
+                manager_.BuildImage(*chart);
+                image = manager_.Image();
+            }
+        });
+        if (!built)
+            return false;
+        for (int i = 0; i < PROGRAM_BLOCKS; ++i)
+            if (!Write(MakeBlock(image, i)))
+                return false;
+        if (!Write(MakeEndOfTransfer(AREA_PROGRAM)))
+            return false;
+        RobotTrace("TNKフローデータの転送終了\n");
+        Sleep(AFTER_END_MESSAGE_MS);
+        return EnableWindow(true);
+    }
+
+    bool SendUserSettings() {
+        if (!EnableWindow(false))
+            return false;
+        RobotTrace("ユーザ設定データの転送開始\n");
+        RobotMessage block{};
+        bool read = Guarded([&] {
+            const RobotPageValues& page = *sh_->page;
+            block = MakeUserSettingsBlock(page.trimPosition.load(),
+                                          BatteryTypeFromItem(page.batteryItem.load()),
+                                          MotorTypeFromItem(page.motorItem.load()));
+        });
+        if (!read || !Write(block))
+            return false;
+        Sleep(SETTINGS_GAP_MS);
+        if (!Write(MakeEndOfTransfer(AREA_SETTINGS)))
+            return false;
+        Sleep(AFTER_END_MESSAGE_MS);
+        RobotTrace("ユーザ設定データの転送終了\n");
+        return EnableWindow(true);
+    }
+
+    bool SendMachineCodeBuffer() {
+        if (!EnableWindow(false))
+            return false;
+        RobotTrace("機械語データの転送開始\n");
+        int loaded = 0;
+        CMachineData::Bytes bytes{};
+        if (!Guarded([&] {
+                loaded = sh_->machineData->Loaded();
+                bytes = sh_->machineData->Snapshot();
+            }))
+            return false;
+        for (int i = 0; i < PROGRAM_BLOCKS; ++i) {
+            RobotMessage message;
+            if (loaded)
+                message = MakeDataBlock(BLOCK_PAYLOAD * i, bytes.data() + BLOCK_PAYLOAD * i);
+            else
+                message.fill(0xFF);
+            if (!Write(message))
+                return false;
+        }
+        if (!Write(MakeEndOfTransfer(AREA_PROGRAM)))
+            return false;
+        if (!Guarded([&] { sh_->machineData->Empty(); }))
+            return false;
+        RobotTrace("機械語データの転送終了\n");
+        Sleep(AFTER_END_MESSAGE_MS);
+        return EnableWindow(true);
+    }
+
+    void DetachChoice() {
+        Guarded([&] {
+            if (sh_->page->afterTransfer.load() == AFTER_TRANSFER_KEEP) {
+                sh_->port->PostMessage(WM_TRANSFER_STATUS, STATUS_FINISHED, 0);
+                sh_->state.store(Idle);
+            } else {
+                sh_->state.store(Idle);
+                sh_->port->PostMessage(WM_TRANSFER_STATUS, STATUS_FINISHED_DETACH, 0);
+            }
+        });
+    }
+
+    // A write the robot did not take ends the transfer: the window comes
+    // back and the window hears of the failure (it then lets the robot go).
+    void Failed(TransferKind kind) {
+        Guarded([&] {
+            if (run_->windowDisabled) {
+                sh_->port->EnableMainWindow(true);
+                run_->windowDisabled = false;
+            }
+            sh_->state.store(Idle);
+            sh_->port->PostMessage(WM_TRANSFER_STATUS, STATUS_FAILED, kind);
+        });
+    }
+
+    std::shared_ptr<Shared> sh_;
+    std::shared_ptr<Run> run_;
+    TNKProgramManager manager_;
+};
+
+} // namespace
+
+TransferWorker::TransferWorker(TransferWorkerServices services, std::shared_ptr<ISleeper> sleeper,
+                               WorkerOptions options)
+    : services_(services), options_(options), shared_(std::make_shared<Shared>()) {
+    shared_->usb = &services.usb;
+    shared_->port = &services.port;
+    shared_->page = &services.page;
+    shared_->machineData = &services.machineData;
+    shared_->sleeper = sleeper ? std::move(sleeper) : std::make_shared<SystemSleeper>();
+}
+
+TransferWorker::~TransferWorker() { StopWorker(); }
+
+void TransferWorker::SetChart(const CFlowObjectManager* chart) { shared_->chart.store(chart); }
+
+int TransferWorker::State() const { return shared_->state.load(); }
+
+bool TransferWorker::StartWorker() {
+    if (thread_.joinable())
+        return false;
+    shared_->state.store(Starting);
+    run_ = std::make_shared<Run>();
+    thread_ = std::thread([shared = shared_, run = run_] {
+        auto worker = std::make_unique<WorkerThread>(shared, run);
+        worker->Loop();
+    });
+    RobotTrace("StartThread\n");
+    return true;
+}
+
+void TransferWorker::StopWorker() {
+    std::shared_ptr<Run> run = std::move(run_);
+    if (run) {
+        std::lock_guard g(run->gate);
+        run->stop.store(true);
+    }
+    // After the flag: a worker can no longer overwrite this.
+    shared_->state.store(Stopped);
+    if (!thread_.joinable())
+        return;
+    bool ended;
+    bool reenable;
+    {
+        std::unique_lock lock(run->gate);
+        ended = run->ended.wait_for(lock, std::chrono::milliseconds(options_.stopTimeoutMs),
+                                    [&] { return run->finished; });
+        reenable = run->windowDisabled;
+        run->windowDisabled = false;
+    }
+    if (ended)
+        thread_.join();
+    else
+        thread_.detach(); // it owns what it still touches; see the class comment
+    if (reenable)
+        services_.port.EnableMainWindow(true);
+    if (!ended)
+        services_.prompts.MessageBox(texts::kThreadForcedStop, MessageIcon::None);
+    RobotTrace("StopThread\n");
+}
+
+void TransferWorker::RequestTransfer() {
+    int page = services_.page.selectedPage.load();
+    if (page == PAGE_REPORT)
+        return;
+    if (!services_.usb.IsOpen()) {
+        services_.log.AddLine(texts::kDeviceNotReady);
+        return;
+    }
+    // Only an idle worker takes a request; anything else means it is still
+    // reading the robot's information or busy sending.
+    int expected = Idle;
+    int request = page == PAGE_SETTINGS ? SendSettings : SendFlow;
+    if (page != PAGE_FLOWCHART && page != PAGE_SETTINGS)
+        request = Idle;
+    if (!shared_->state.compare_exchange_strong(expected, request))
+        services_.log.AddLine(texts::kDeviceNotReady);
+}
+
+void TransferWorker::RequestMachineCodeTransfer() { shared_->state.store(SendMachineCode); }
+
+void TransferWorker::RequestInfoReread() {
+    if (services_.usb.IsOpen())
+        shared_->state.store(RereadInfo);
+}
+
+bool TransferWorker::RunPass(int state) {
+    if (thread_.joinable())
+        return false;
+    WorkerThread worker(shared_, std::make_shared<Run>());
+    worker.Pass(state);
+    return true;
+}
+
+} // namespace vok
