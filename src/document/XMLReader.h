@@ -1,0 +1,68 @@
+#pragma once
+// Opens and parses a chart file and answers the queries the chart reader
+// asks: XPath 1.0 selections, attributes and text content.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/XmlNode.h"
+
+namespace vok {
+
+class IPrompts;
+
+namespace texts {
+inline constexpr const char* kSyntaxError = "正常に読み込めません(構文エラー)";
+} // namespace texts
+
+// Larger files are refused as unreadable: a chart of 100 symbols is a few
+// dozen kilobytes, and the limit keeps a hostile file from exhausting memory.
+constexpr std::size_t kMaxChartFileSize = 16u * 1024u * 1024u;
+
+// The XPath 1.0 number() of a text: optional blanks, an optional minus,
+// digits with an optional fraction, optional blanks; anything else is NaN.
+double XPathNumber(std::string_view text);
+
+class CXMLReader {
+public:
+    explicit CXMLReader(IPrompts& prompts);
+    virtual ~CXMLReader();
+    CXMLReader(const CXMLReader&) = delete;
+    CXMLReader& operator=(const CXMLReader&) = delete;
+
+    // Loads and parses the file; on failure shows the syntax-error message
+    // with an error icon and returns false.
+    bool Open(const std::string& path);
+    // The same for a document already in memory.
+    bool OpenBuffer(std::string_view data);
+
+    // True for every document that opened.
+    bool HasChart() const;
+    // First match of "/vkx/report".
+    XmlNode SelectReport() const;
+    // First match, in document order, of
+    // "/vkx/chart[@chartId=chartId]/fobj[@id=id]", the attributes compared
+    // as numbers.
+    XmlNode SelectFobj(int chartId, int id) const;
+    // SelectFobj(chartId, n) for every n from 1 to maxId (index n of the
+    // result; index 0 stays empty), found in one walk over the document.
+    std::vector<XmlNode> SelectFobjs(int chartId, int maxId) const;
+    // First match of a path relative to the node, such as "./name".
+    XmlNode SelectChild(XmlNode node, const std::string& path) const;
+    // Every match, in document order.
+    std::vector<XmlNode> SelectChildren(XmlNode node, const std::string& path) const;
+    // The attribute's value, or the empty text when there is none.
+    std::string GetAttribute(XmlNode element, const char* name) const;
+    // Concatenated text of the node and its descendants, white space kept.
+    std::string GetText(XmlNode node) const;
+
+private:
+    struct Impl;
+    IPrompts& prompts_;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace vok

@@ -1,0 +1,148 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "DocumentTestSupport.h"
+#include "codegen/ObjectCode.h"
+#include "document/ChartFile.h"
+#include "document/XMLWriter.h"
+
+namespace vok {
+namespace {
+
+using testing::ChartEnv;
+using testing::ReadText;
+using testing::TempDir;
+using testing::WriteText;
+
+// A line from a symbol's outgoing connector to another symbol's incoming one,
+// made the way the file reader and paste make them.
+ObjectId Link(ChartEnv& env, ObjectId from, int key, ObjectId to, std::vector<Point> bends = {}) {
+    const Rect a = env.chart.FindObject(from)->Bounds();
+    const Rect b = env.chart.FindObject(to)->Bounds();
+    LINE_RECORD line;
+    line.id = env.ids.NewId();
+    line.info.startValid = 1;
+    line.info.startId = from;
+    line.info.startKey = key;
+    line.info.start = key == CONNECTOR_NEXT ? Point{a.left + 48, a.top + 48} : Point{a.left + 96, a.top + 24};
+    line.info.endValid = 1;
+    line.info.endId = to;
+    line.info.endKey = CONNECTOR_IN;
+    line.info.end = {b.left + 48, b.top};
+    line.info.points = std::move(bends);
+    const ObjectId id = env.chart.CreateLineFromRecord(line);
+    env.chart.ValidateLines();
+    env.chart.UpdateJoined();
+    return id;
+}
+
+TEST(WriteChartFile, WritesTheReportAndEverySymbolInFileIdOrder) {
+    ChartEnv env;
+    // Created out of address order: the file lists them by file id.
+    const ObjectId fwd = env.chart.CreateSymbol(KIND_FWD, 120, 144);
+    const ObjectId end = env.chart.CreateSymbol(KIND_END, 120, 480);
+    const ObjectId sensor = env.chart.CreateSymbol(KIND_SENSOR, 120, 288);
+    const ObjectId start = env.chart.CreateSymbol(KIND_START, 100, 50); // position 4,2
+    ASSERT_TRUE(fwd && end && sensor && start);
+    Link(env, start, CONNECTOR_NEXT, fwd, {{148, 120}, {168, 120}});
+    Link(env, fwd, CONNECTOR_NEXT, sensor);
+    Link(env, sensor, CONNECTOR_NEXT, end);
+    Link(env, sensor, CONNECTOR_BRANCH, fwd, {{264, 312}, {264, 120}, {168, 120}});
+
+    REPORT_HEADER report{"第一小学校", "5", "2", "17", "山田 & <花子>", "四角を走る", ""};
+    TempDir dir;
+    const std::string path = dir.File("chart.xml");
+    ASSERT_EQ(WriteChartFile(env.chart, path, report, env.prompts), 1);
+    EXPECT_TRUE(env.prompts.messages.empty());
+    EXPECT_EQ(ReadText(path),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<vkx>\n"
+              "  <report title=\"四角を走る\">\n"
+              "    <user school=\"第一小学校\" grade=\"5\" class=\"2\" number=\"17\" name=\"山田 &amp; &lt;花子>\" />\n"
+              "    <comment />\n"
+              "  </report>\n"
+              "  <chart chartId=\"0\" chartArea=\"80,112\">\n"
+              "    <fobj id=\"1\" symbol=\"端子\">\n"
+              "      <name>start_flow</name>\n"
+              "      <qevaobj name=\"start_flow\" argo=\"2\">0x00</qevaobj>\n"
+              "      <position>4,2</position>\n"
+              "      <next id=\"3\">6,5 7,5</next>\n"
+              "    </fobj>\n"
+              "    <fobj id=\"2\" symbol=\"端子\">\n"
+              "      <name>end_flow</name>\n"
+              "      <qevaobj name=\"end_flow\" argo=\"2\">0x00</qevaobj>\n"
+              "      <position>5,20</position>\n"
+              "    </fobj>\n"
+              "    <fobj id=\"3\" symbol=\"処理\">\n"
+              "      <name>op_fwd</name>\n"
+              "      <qevaobj name=\"op_fwd\" argo=\"4\">0x04,0x01,0xF4</qevaobj>\n"
+              "      <position>5,6</position>\n"
+              "      <next id=\"4\" />\n"
+              "    </fobj>\n"
+              "    <fobj id=\"4\" symbol=\"判断\">\n"
+              "      <name>op_sensor1</name>\n"
+              "      <qevaobj name=\"op_sensor1\" argo=\"2\">0x00</qevaobj>\n"
+              "      <position>5,12</position>\n"
+              "      <next id=\"2\" />\n"
+              "      <branch id=\"3\">11,13 11,5 7,5</branch>\n"
+              "    </fobj>\n"
+              "  </chart>\n"
+              "</vkx>\n");
+}
+
+TEST(WriteChartFile, LeavesOutDeletedObjectsAndWritesArgumentsAsGiven) {
+    ChartEnv env;
+    const ObjectId loop = env.chart.CreateSymbol(KIND_LOOPBEGIN, 0, 0);
+    const ObjectId gone = env.chart.CreateSymbol(KIND_STOP, 0, 96);
+    const ObjectId twist = env.chart.CreateSymbol(KIND_RTWIST, 0, 192);
+    Link(env, loop, CONNECTOR_NEXT, gone);
+    FLOW_SETTINGS s = env.chart.FindObject(twist)->Settings();
+    s.funcObjects[0].args = {0x06, 0x00, 0x64, 0xAB};
+    env.chart.SetObjectsSettings({twist}, s);
+    env.chart.Select(gone, true, 0, 0);
+    env.chart.DeleteSelection();
+
+    const std::string text = ChartDocumentText(env.chart, {}, env.prompts);
+    EXPECT_THAT(text, ::testing::HasSubstr("<fobj id=\"3\" symbol=\"ループ端\">"));
+    EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr("op_stop")));
+    EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr("<next")));
+    // The twist keeps its address 4, now with a gap before it.
+    EXPECT_THAT(text, ::testing::HasSubstr(
+                          "<fobj id=\"5\" symbol=\"処理\">\n      <name>op_rtwist</name>\n"
+                          "      <qevaobj name=\"op_rtwist\" argo=\"5\">0x06,0x00,0x64,0xAB</qevaobj>\n"
+                          "      <position>0,8</position>"));
+}
+
+TEST(WriteChartFile, AFailedWriteKeepsThePreviousFileByteForByte) {
+    ChartEnv env;
+    env.chart.CreateSymbol(KIND_START, 0, 0);
+    TempDir dir;
+    const std::string path = dir.File("pupil.xml");
+    const std::string previous = ChartDocumentText(env.chart, {"s", "g", "c", "n", "name", "t", "c"}, env.prompts);
+    WriteText(path, previous);
+    env.chart.CreateSymbol(KIND_END, 0, 96);
+
+    const AtomicFileOps full{[](int, const void*, std::size_t) -> ssize_t {
+                                 errno = ENOSPC;
+                                 return -1;
+                             },
+                             SystemFileOps().fsync, SystemFileOps().rename};
+    EXPECT_EQ(WriteChartFile(env.chart, path, {}, env.prompts, full), 0);
+    EXPECT_EQ(ReadText(path), previous);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"pupil.xml"});
+    ASSERT_EQ(env.prompts.messages.size(), 1u);
+    EXPECT_EQ(env.prompts.messages[0].text, "Error: 0000001C\n説明: No space left on device\n");
+    EXPECT_EQ(env.prompts.messages[0].icon, MessageIcon::Error);
+
+    // A target that is a folder: a real failure that root cannot get around.
+    std::filesystem::create_directory(dir.File("folder"));
+    EXPECT_EQ(WriteChartFile(env.chart, dir.File("folder"), {}, env.prompts), 0);
+    EXPECT_EQ(env.prompts.messages.back().text, "Error: 00000015\n説明: Is a directory\n");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("folder")));
+}
+
+} // namespace
+} // namespace vok

@@ -1,0 +1,76 @@
+#pragma once
+// What the document tests share: a chart with its own collaborators, a
+// scratch folder and small file helpers.
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <cstdlib>
+#include <unistd.h>
+
+#include "codegen/NameTables.h"
+#include "codegen/QEVAAddrGenerator.h"
+#include "document/MessageArea.h"
+#include "model/FlowObjectManager.h"
+#include "model/UidGenerator.h"
+#include "support/ScriptedPrompts.h"
+
+namespace vok::testing {
+
+// A fresh chart as a freshly started editor has one, with a bound log.
+struct ChartEnv {
+    UidGenerator ids;
+    QEVAAddrGenerator addresses;
+    NameTables names;
+    ScriptedPrompts prompts;
+    CMessageArea log;
+    CFlowObjectManager chart{ChartServices{ids, addresses, names, prompts}};
+
+    ChartEnv() { log.Bind(); }
+};
+
+// A folder that is removed with everything in it at the end of the test.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vok-doc-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    const std::filesystem::path& Path() const { return path_; }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(path_))
+            names.push_back(e.path().filename().string());
+        return names;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+inline std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace vok::testing
