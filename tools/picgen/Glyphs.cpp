@@ -79,6 +79,9 @@ DrawFn tabDrawing(QString text)
     return [text](QPainter& p, int) {
         const QColor border(120, 140, 140);
         // Upper picture: the selected tab, joined to the white page below it.
+        // Each half is clipped to itself, so no outline bleeds into the other.
+        p.save();
+        p.setClipRect(QRectF(0, 0, 128, 24));
         {
             QPainterPath path;
             path.moveTo(1, 24);
@@ -95,10 +98,12 @@ DrawFn tabDrawing(QString text)
             p.setFont(japaneseFont(13, true));
             p.drawText(QRectF(0, 3, 128, 21), Qt::AlignCenter, text);
         }
+        p.restore();
         // Lower picture: a tab behind, greyer and a little lower, with the
         // page's edge running under it.
         p.save();
         p.translate(0, 24);
+        p.setClipRect(QRectF(0, 0, 128, 24));
         {
             QPainterPath path;
             path.moveTo(2, 23);
