@@ -443,11 +443,11 @@ void drawRobot(QPainter& p, int)
     p.setPen(QPen(grey, 3, Qt::DashLine, Qt::FlatCap));
     p.setBrush(Qt::NoBrush);
     QPainterPath left;
-    left.moveTo(232, 92);
-    left.quadTo(220, 48, 168, 42);
+    left.moveTo(204, 86);
+    left.quadTo(192, 50, 168, 42);
     QPainterPath right;
-    right.moveTo(268, 92);
-    right.quadTo(280, 48, 332, 42);
+    right.moveTo(296, 86);
+    right.quadTo(308, 50, 332, 42);
     p.drawPath(left);
     p.drawPath(right);
     p.setPen(Qt::NoPen);
@@ -507,13 +507,6 @@ void drawRobot(QPainter& p, int)
     p.setFont(japaneseFont(16, true));
     p.drawText(QRectF(200, 234, 20, 20), Qt::AlignCenter, QStringLiteral("+"));
     p.drawText(QRectF(322, 344, 20, 20), Qt::AlignCenter, QStringLiteral("−"));
-
-    // Rear caster.
-    p.setPen(QPen(outline, 2));
-    p.setBrush(QColor(180, 186, 196));
-    p.drawEllipse(QPointF(163, 350), 13, 13);
-    p.setBrush(QColor(90, 96, 106));
-    p.drawEllipse(QPointF(163, 350), 5, 5);
 
     // Which side is which.
     p.setPen(QColor(70, 80, 95));
