@@ -1,22 +1,52 @@
 #include "codegen/QEVAAddrGenerator.h"
 
+#include <algorithm>
+
 #include "model/FlowTypes.h"
 
 namespace vok {
 
+QEVAAddrGenerator::QEVAAddrGenerator() : firstAddress_(0x10000, -1) {}
+
+void QEVAAddrGenerator::Clear() {
+    entries_.fill(0);
+    std::fill(firstAddress_.begin(), firstAddress_.end(), std::int16_t{-1});
+    used_ = 0;
+}
+
+void QEVAAddrGenerator::Store(int address, std::uint32_t value) {
+    const std::uint32_t old = entries_[address];
+    if (old == value)
+        return;
+    entries_[address] = value;
+    used_ += (value != 0) - (old != 0);
+    if (old != 0 && firstAddress_[old] == address) {
+        // The old id may still stand further on.
+        firstAddress_[old] = -1;
+        for (int a = address + 1; a < ENTRY_COUNT; ++a) {
+            if (entries_[a] == old) {
+                firstAddress_[old] = static_cast<std::int16_t>(a);
+                break;
+            }
+        }
+    }
+    if (value != 0 && (firstAddress_[value] < 0 || address < firstAddress_[value]))
+        firstAddress_[value] = static_cast<std::int16_t>(address);
+}
+
 std::optional<int> QEVAAddrGenerator::allocate(int kind, std::int32_t id) {
     const auto value = static_cast<std::uint32_t>(id) & 0xFFFFu;
     if (kind == KIND_START) {
-        entries_[0] = value;
+        Store(0, value);
         return 0;
     }
     if (kind == KIND_END) {
-        entries_[1] = value;
+        Store(1, value);
         return 1;
     }
     for (int a = FIRST_FREE_ADDRESS; a < ENTRY_COUNT; ++a) {
         if (entries_[a] == 0) {
-            entries_[a] = value;
+            Store(a, value);
             return a;
         }
     }
@@ -25,30 +55,20 @@ std::optional<int> QEVAAddrGenerator::allocate(int kind, std::int32_t id) {
 
 std::optional<int> QEVAAddrGenerator::find(std::int32_t id) const {
     const auto value = static_cast<std::uint32_t>(id) & 0xFFFFu;
-    if (value == 0)
+    if (value == 0 || firstAddress_[value] < 0)
         return std::nullopt;
-    for (int a = 0; a < ENTRY_COUNT; ++a)
-        if (entries_[a] == value)
-            return a;
-    return std::nullopt;
+    return firstAddress_[value];
 }
 
 void QEVAAddrGenerator::release(int address) {
     if (address >= 0 && address < ENTRY_COUNT)
-        entries_[address] = 0;
+        Store(address, 0);
 }
 
 void QEVAAddrGenerator::SetEntry(int address, std::int32_t id) {
     if (address >= 0 && address < ENTRY_COUNT)
-        entries_[address] = static_cast<std::uint32_t>(id) & 0xFFFFu;
+        Store(address, static_cast<std::uint32_t>(id) & 0xFFFFu);
 }
 
-int QEVAAddrGenerator::UsedCount() const {
-    int n = 0;
-    for (auto e : entries_)
-        if (e != 0)
-            ++n;
-    return n;
-}
 
 } // namespace vok

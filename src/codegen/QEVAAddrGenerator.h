@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace vok {
 
@@ -26,11 +27,19 @@ public:
     std::uint32_t Entry(int address) const { return entries_.at(address); }
     void SetEntry(int address, std::int32_t id);
     // Entries in use: the chart's symbol count.
-    int UsedCount() const;
-    void Clear() { entries_.fill(0); }
+    int UsedCount() const { return used_; }
+    void Clear();
+
+    QEVAAddrGenerator();
 
 private:
+    void Store(int address, std::uint32_t value);
+
     std::array<std::uint32_t, ENTRY_COUNT> entries_{};
+    // For every 16-bit id the first address holding it, or -1: lookups run
+    // for every link of every symbol while the program image is built.
+    std::vector<std::int16_t> firstAddress_;
+    int used_ = 0;
 };
 
 } // namespace vok

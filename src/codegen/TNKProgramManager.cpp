@@ -17,16 +17,16 @@ void TNKProgramManager::BuildImage(const CFlowObjectManager& chart) {
     std::lock_guard guard(chart.Lock());
     slots_.fill(kEmptySlot);
     const QEVAAddrGenerator& addresses = chart.Services().addresses;
-    for (const auto& object : chart.Objects()) {
-        if (object->Deleted() || object->IsLine())
-            continue;
+    chart.ForEachObject([&](const IFLOWOBJECT& object) {
+        if (object.Deleted() || object.IsLine())
+            return;
         int slot = 0;
-        if (object->Id() != 0)
-            slot = addresses.find(object->Id()).value_or(0);
-        CodePair record = object->ObjectCode(addresses);
+        if (object.Id() != 0)
+            slot = addresses.find(object.Id()).value_or(0);
+        CodePair record = object.ObjectCode(addresses);
         if (record.codeA != 0)
             slots_[slot] = record;
-    }
+    });
     // Everything moves up one place: the symbol at address a lands in slot
     // a + 1 and slot 0 carries a zero instruction.
     for (int k = SLOT_COUNT - 2; k >= 0; --k)

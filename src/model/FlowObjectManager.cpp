@@ -58,7 +58,8 @@ std::string FormatInt(const char* format, int value) {
     return buf;
 }
 
-CFlowObjectManager::CFlowObjectManager(ChartServices services) : services_(services) {}
+CFlowObjectManager::CFlowObjectManager(ChartServices services)
+    : services_(services), byId_(0x10000, nullptr), joinTable_(2048) {}
 
 CFlowObjectManager::~CFlowObjectManager() {
     std::lock_guard g(lock_);
@@ -97,7 +98,15 @@ FLOW_SETTINGS CFlowObjectManager::DefaultSettings(int kind) const {
     return s;
 }
 
+namespace {
+bool Indexable(ObjectId id) { return id > 0 && id <= 0xFFFF; }
+} // namespace
+
 void CFlowObjectManager::AppendObject(std::shared_ptr<IFLOWOBJECT> object) {
+    const ObjectId id = object->Id();
+    // The first object with an id is the one lookups find.
+    if (Indexable(id) && !byId_[id])
+        byId_[id] = object.get();
     objects_.push_back(std::move(object));
 }
 
@@ -234,12 +243,19 @@ LINE_INFO CFlowObjectManager::PendingLineInfo() const {
 
 // --- lookup and counting ------------------------------------------------------------
 
-std::shared_ptr<IFLOWOBJECT> CFlowObjectManager::FindObject(ObjectId id) const {
-    std::lock_guard g(lock_);
+IFLOWOBJECT* CFlowObjectManager::FindRaw(ObjectId id) const {
+    if (Indexable(id))
+        return byId_[id];
     for (const auto& o : objects_)
         if (o->Id() == id)
-            return o;
+            return o.get();
     return nullptr;
+}
+
+std::shared_ptr<IFLOWOBJECT> CFlowObjectManager::FindObject(ObjectId id) const {
+    std::lock_guard g(lock_);
+    IFLOWOBJECT* o = FindRaw(id);
+    return o ? o->shared_from_this() : nullptr;
 }
 
 std::shared_ptr<IFLOWOBJECT> CFlowObjectManager::FindLive(ObjectId id) const {
@@ -378,6 +394,14 @@ void CFlowObjectManager::EraseObject(ObjectId id, bool unlinkLine, bool releaseA
     if (it == objects_.end())
         return;
     std::shared_ptr<IFLOWOBJECT> object = *it;
+    if (Indexable(id) && byId_[id] == object.get()) {
+        byId_[id] = nullptr;
+        for (const auto& o : objects_)
+            if (o != object && o->Id() == id) {
+                byId_[id] = o.get();
+                break;
+            }
+    }
     if (object->IsLine()) {
         if (unlinkLine)
             UnlinkLine(*object);
@@ -412,9 +436,9 @@ std::vector<ObjectId> CFlowObjectManager::ValidateLines() {
         if (!line->IsLine() || line->Deleted())
             continue;
         const LINE_INFO& info = line->LineInfo();
-        auto start = FindObject(info.startId);
-        auto end = FindObject(info.endId);
-        auto attached = [](const std::shared_ptr<IFLOWOBJECT>& o, int key, Point p) {
+        IFLOWOBJECT* start = FindRaw(info.startId);
+        IFLOWOBJECT* end = FindRaw(info.endId);
+        auto attached = [](const IFLOWOBJECT* o, int key, Point p) {
             if (!o || o->Deleted())
                 return false;
             const ICONNECTOR* c = o->Connectors().Find(key);
@@ -437,21 +461,51 @@ std::vector<ObjectId> CFlowObjectManager::ValidateLines() {
 
 void CFlowObjectManager::UpdateJoined() {
     std::lock_guard g(lock_);
+    // One pass records which symbols have a connector at each anchor point,
+    // a second marks every connector whose point another symbol shares.
+    if (++joinGeneration_ == 0) {
+        for (auto& slot : joinTable_)
+            slot.generation = 0;
+        joinGeneration_ = 1;
+    }
+    const std::size_t mask = joinTable_.size() - 1;
+    auto keyOf = [](Point p) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 32) |
+               static_cast<std::uint32_t>(p.y);
+    };
+    auto slotFor = [&](std::uint64_t key) -> JoinSlot& {
+        std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+        while (joinTable_[i].generation == joinGeneration_ && joinTable_[i].key != key)
+            i = (i + 1) & mask;
+        return joinTable_[i];
+    };
+    std::size_t anchors = 0;
+    for (const auto& s : objects_)
+        if (!s->Deleted() && !s->IsLine())
+            anchors += s->Connectors().All().size();
+    if (anchors * 2 > joinTable_.size()) {
+        joinTable_.assign(std::max(joinTable_.size() * 2, anchors * 4), JoinSlot{});
+        joinGeneration_ = 1;
+        return UpdateJoined();
+    }
     for (const auto& s : objects_) {
         if (s->Deleted() || s->IsLine())
             continue;
         for (const auto& [key, connector] : s->Connectors().All()) {
-            const Point p = connector->Anchor();
-            bool joined = false;
-            for (const auto& t : objects_) {
-                if (t->Deleted() || t->IsLine() || t->Id() == s->Id())
-                    continue;
-                if (t->Connectors().AnyAt(p.x, p.y)) {
-                    joined = true;
-                    break;
-                }
-            }
-            connector->SetJoined(joined);
+            const std::uint64_t k = keyOf(connector->Anchor());
+            JoinSlot& slot = slotFor(k);
+            if (slot.generation != joinGeneration_)
+                slot = {k, s->Id(), false, joinGeneration_};
+            else if (slot.owner != s->Id())
+                slot.shared = true;
+        }
+    }
+    for (const auto& s : objects_) {
+        if (s->Deleted() || s->IsLine())
+            continue;
+        for (const auto& [key, connector] : s->Connectors().All()) {
+            const JoinSlot& slot = slotFor(keyOf(connector->Anchor()));
+            connector->SetJoined(slot.shared || slot.owner != s->Id());
         }
     }
 }

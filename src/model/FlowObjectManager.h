@@ -116,6 +116,12 @@ public:
     Rect GetExtent() const;
     // Snapshot of the object list in chart order (deleted ones included).
     std::vector<std::shared_ptr<IFLOWOBJECT>> Objects() const;
+    // Visits every object in chart order under the lock, without copies.
+    template <class Visitor> void ForEachObject(Visitor&& visit) const {
+        std::lock_guard guard(lock_);
+        for (const auto& o : objects_)
+            visit(static_cast<const IFLOWOBJECT&>(*o));
+    }
     std::size_t ObjectCount() const;
 
     // --- deletion and its undo --------------------------------------------------
@@ -167,6 +173,7 @@ public:
     const CopyObjectMemory& Clipboard() const { return clipboard_; }
 
 private:
+    IFLOWOBJECT* FindRaw(ObjectId id) const;
     std::shared_ptr<IFLOWOBJECT> FindLive(ObjectId id) const;
     void AppendObject(std::shared_ptr<IFLOWOBJECT> object);
     void UnlinkLine(const IFLOWOBJECT& line);
@@ -192,6 +199,19 @@ private:
     int savedScrollY_ = 0;
     CopyObjectMemory clipboard_;
     Rect rubberBand_;
+
+    // Object by id, for the lookups that every line and link needs.
+    std::vector<IFLOWOBJECT*> byId_;
+
+    // Scratch table of UpdateJoined: connector anchor -> the symbol(s) there.
+    struct JoinSlot {
+        std::uint64_t key = 0;
+        ObjectId owner = 0;
+        bool shared = false;
+        std::uint32_t generation = 0;
+    };
+    std::vector<JoinSlot> joinTable_;
+    std::uint32_t joinGeneration_ = 0;
 };
 
 } // namespace vok

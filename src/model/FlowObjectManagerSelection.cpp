@@ -151,9 +151,11 @@ void CFlowObjectManager::MoveSelectionTo(int x, int y) {
         newTop = SHEET_HEIGHT - height;
     const int dx = newLeft - left;
     const int dy = newTop - top;
-    for (ObjectId id : selection_)
-        if (auto o = FindLive(id))
+    for (ObjectId id : selection_) {
+        IFLOWOBJECT* o = FindRaw(id);
+        if (o && !o->Deleted())
             o->MoveBy(dx, dy);
+    }
     selectionBounds_ = selectionBounds_.Offset(dx, dy);
     UpdateJoined();
 }

@@ -23,7 +23,7 @@ struct SettingsEditContext {
     const NameTables& names;
 };
 
-class IFLOWOBJECT {
+class IFLOWOBJECT : public std::enable_shared_from_this<IFLOWOBJECT> {
 public:
     IFLOWOBJECT(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& settings);
     IFLOWOBJECT(const IFLOWOBJECT&) = delete;
