@@ -1,5 +1,6 @@
 #include "robot/TransferWorker.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 
@@ -130,11 +131,19 @@ private:
         Guarded([&] { device = sh_->usb->Acquire(); });
         return device;
     }
-    // The device itself is used outside the gate: a write that hangs must
-    // not hold up the stop.
+    // Every message goes out twice, and the stop is checked before each
+    // write. The device itself is used outside the gate: a write that hangs
+    // must not hold up the stop.
     bool Write(const RobotMessage& message) {
-        auto device = Device();
-        return device && UsbInterface::WriteReportTo(*device, message);
+        RobotReport report{};
+        std::copy(message.begin(), message.end(), report.begin() + 1);
+        for (int i = 0; i < 2; ++i) {
+            auto device = Device();
+            if (!device || device->Write(report.data(), report.size()) !=
+                               static_cast<int>(REPORT_SIZE))
+                return false;
+        }
+        return true;
     }
 
     bool ReadInitialInformation() {

@@ -1,0 +1,417 @@
+// The worker and the window's handling of what it posts, against the
+// virtual robot.
+
+#include <gtest/gtest.h>
+
+#include "RobotTestHost.h"
+#include "codegen/TNKProgramManager.h"
+
+namespace vok {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::AsReport;
+using testing::RobotHost;
+using testing::Twice;
+
+std::vector<RobotMessage> ProgramMessages(const ProgramImage& image) {
+    std::vector<RobotMessage> messages;
+    for (int i = 0; i < 16; ++i)
+        messages.push_back(MakeBlock(image, i));
+    messages.push_back(MakeEndOfTransfer(AREA_PROGRAM));
+    return messages;
+}
+
+TEST(TransferWorker, FlowchartProgramGoesOutAsThirtyFourReports) {
+    testing::SmallChart small;
+    RobotHost host;
+    host.worker->SetChart(&small.chart);
+    host.StartConnected();
+
+    host.worker->RequestTransfer();
+    ASSERT_TRUE(host.PumpUntilLogged(texts::kRobotClosed));
+
+    // The image as the chart compiles it, checked independently where it matters.
+    ProgramImage image = BuildProgramImage(small.chart);
+    EXPECT_EQ(image[0] | image[1] | image[2] | image[3], 0);
+    CodePair start;
+    for (const auto& object : small.chart.Objects())
+        if (object->Kind() == KIND_START)
+            start = object->ObjectCode(small.addresses);
+    ASSERT_NE(start.codeA, 0u);
+    EXPECT_EQ(image[4], start.InstructionByte(0));
+    EXPECT_EQ(image[7], start.InstructionByte(3));
+    EXPECT_EQ(image[16], 0xFF); // slot 4 holds nothing
+
+    auto reports = host.robot.Reports();
+    ASSERT_EQ(reports.size(), 34u);
+    EXPECT_EQ(reports, Twice(ProgramMessages(image)));
+    auto program = host.robot.Program();
+    EXPECT_TRUE(std::equal(program.begin(), program.end(), image.begin()));
+
+    EXPECT_EQ(host.log.lines, (std::vector<std::string>{texts::kSendingFlowchart,
+                                                         texts::kTransferFinished,
+                                                         texts::kRobotClosed}));
+    EXPECT_EQ(host.windowDisables, 1);
+    EXPECT_TRUE(host.windowEnabled);
+    EXPECT_FALSE(host.usb.IsOpen());
+    EXPECT_EQ(host.worker->State(), Stopped);
+}
+
+TEST(TransferWorker, EmptyChartIsSentWithoutComplaint) {
+    testing::SmallChart small;
+    small.chart.SelectAll();
+    small.chart.DeleteSelection();
+    RobotHost host;
+    host.worker->SetChart(&small.chart);
+    host.StartConnected();
+    host.worker->RequestTransfer();
+    ASSERT_TRUE(host.PumpUntilLogged(texts::kTransferFinished));
+    EXPECT_EQ(host.robot.Reports(), Twice(ProgramMessages(EmptyProgramImage())));
+}
+
+TEST(TransferWorker, DetachChoiceAfterAFlowchartTransfer) {
+    for (int choice : {AFTER_TRANSFER_KEEP, AFTER_TRANSFER_DETACH}) {
+        SCOPED_TRACE(choice);
+        RobotHost host;
+        host.StartConnected();
+        host.page.afterTransfer = choice;
+        host.worker->RequestTransfer();
+        ASSERT_TRUE(host.PumpUntilLogged(texts::kTransferFinished));
+        host.PumpUntil([&] { return host.port.Pending() == 0; });
+        ASSERT_FALSE(host.handled.empty());
+        EXPECT_EQ(host.handled.back(),
+                  (PostedMessage{WM_TRANSFER_STATUS,
+                                 choice == AFTER_TRANSFER_KEEP ? STATUS_FINISHED
+                                                               : STATUS_FINISHED_DETACH,
+                                 0}));
+        EXPECT_EQ(host.usb.IsOpen(), choice == AFTER_TRANSFER_KEEP);
+        EXPECT_EQ(host.worker->State(), choice == AFTER_TRANSFER_KEEP ? Idle : Stopped);
+        EXPECT_EQ(host.log.Contains(texts::kRobotClosed), choice == AFTER_TRANSFER_DETACH);
+        EXPECT_EQ(host.presence.Information().connected, choice == AFTER_TRANSFER_KEEP);
+    }
+}
+
+TEST(TransferWorker, UserSettingsGoOutFromThePageAndTheRobotIsAlwaysDetached) {
+    RobotHost host;
+    host.robot.SetSettings({6, 0xF9, 2, 1});
+    host.StartConnected();
+    // The page shows the robot's values...
+    EXPECT_EQ(host.page.trimPosition.load(), -6);
+    EXPECT_EQ(host.page.batteryItem.load(), 1);
+    EXPECT_EQ(host.page.motorItem.load(), 1);
+    ASSERT_FALSE(host.view.values.empty());
+    EXPECT_EQ(host.view.values.back(), (testing::RecordingView::Values{-6, 1, 1}));
+
+    // ...and sending it unchanged gives the same bytes back.
+    host.page.afterTransfer = AFTER_TRANSFER_KEEP;
+    host.presence.OnPageChanged(PAGE_SETTINGS);
+    ASSERT_TRUE(host.Settle());
+    host.robot.ClearReports();
+    host.log.lines.clear();
+    host.worker->RequestTransfer();
+    ASSERT_TRUE(host.PumpUntilLogged(texts::kRobotClosed));
+
+    RobotMessage block = MakeUserSettingsBlock(-6, 2, 1);
+    EXPECT_EQ(host.robot.Reports(), Twice({block, MakeEndOfTransfer(AREA_SETTINGS)}));
+    EXPECT_EQ(block[8], 6);
+    EXPECT_EQ(block[10], 0xF9);
+    EXPECT_EQ(block[12], 2);
+    EXPECT_EQ(block[14], 1);
+    EXPECT_EQ(host.robot.CurrentSettings(), (VirtualRobot::Settings{6, 0xF9, 2, 1}));
+    EXPECT_EQ(host.robot.SettingsCommits(), 1);
+    EXPECT_EQ(host.log.lines, (std::vector<std::string>{texts::kSendingSettings,
+                                                         texts::kTransferFinished,
+                                                         texts::kRobotClosed}));
+    // Detached: the page is reset and hidden.
+    EXPECT_EQ(host.page.trimPosition.load(), 0);
+    EXPECT_EQ(host.page.batteryItem.load(), 0);
+}
+
+TEST(TransferWorker, ChangedPageValuesReachTheRobot) {
+    RobotHost host;
+    host.StartConnected();
+    host.presence.OnPageChanged(PAGE_SETTINGS);
+    ASSERT_TRUE(host.Settle());
+    host.page.trimPosition = 4;
+    host.page.batteryItem = 1;
+    host.page.motorItem = 2;
+    host.worker->RequestTransfer();
+    ASSERT_TRUE(host.PumpUntilLogged(texts::kRobotClosed));
+    EXPECT_EQ(host.robot.CurrentSettings(), (VirtualRobot::Settings{0xFD, 6, 2, 2}));
+}
+
+TEST(TransferWorker, MachineCodeFileGoesOutUnchangedAndTheBufferIsEmptied) {
+    RobotHost host;
+    host.StartConnected();
+    CMachineData::Bytes bytes;
+    for (int i = 0; i < 512; ++i)
+        bytes[i] = static_cast<std::uint8_t>(255 - i % 251);
+    host.machine.Load(bytes);
+    host.worker->RequestMachineCodeTransfer();
+    ASSERT_TRUE(host.PumpUntilLogged(texts::kRobotClosed));
+
+    ProgramImage image;
+    std::copy(bytes.begin(), bytes.end(), image.begin());
+    EXPECT_EQ(host.robot.Reports(), Twice(ProgramMessages(image)));
+    EXPECT_EQ(host.robot.Program(), bytes);
+    EXPECT_EQ(host.machine.Loaded(), 0);
+    CMachineData::Bytes empty;
+    empty.fill(0xFF);
+    EXPECT_EQ(host.machine.Snapshot(), empty);
+    EXPECT_EQ(host.log.lines, (std::vector<std::string>{texts::kSendingMachineCode,
+                                                         texts::kTransferFinished,
+                                                         texts::kRobotClosed}));
+}
+
+TEST(TransferWorker, EmptyMachineCodeBufferSendsSixteenBlankMessages) {
+    RobotHost host;
+    host.StartConnected();
+    host.page.afterTransfer = AFTER_TRANSFER_KEEP;
+    host.worker->RequestMachineCodeTransfer();
+    ASSERT_TRUE(host.PumpUntilLogged(texts::kTransferFinished));
+    RobotMessage blank;
+    blank.fill(0xFF);
+    std::vector<RobotMessage> expected(16, blank);
+    expected.push_back(MakeEndOfTransfer(AREA_PROGRAM));
+    EXPECT_EQ(host.robot.Reports(), Twice(expected));
+    EXPECT_EQ(host.robot.ProgramCommits(), 0);
+}
+
+TEST(TransferWorker, DeviceNotReadyInEveryCaseThatGivesIt) {
+    const std::string notReady = texts::kDeviceNotReady;
+    {
+        SCOPED_TRACE("no robot at start");
+        RobotHost host;
+        host.robot.Unplug();
+        host.presence.Start();
+        host.log.lines.clear();
+        host.worker->RequestTransfer();
+        host.worker->RequestTransfer();
+        EXPECT_EQ(host.log.lines, (std::vector<std::string>{notReady, notReady}));
+    }
+    {
+        SCOPED_TRACE("after a detach, on the settings page too");
+        RobotHost host;
+        host.StartConnected();
+        host.presence.DetachRobot();
+        host.log.lines.clear();
+        host.page.selectedPage = PAGE_SETTINGS;
+        host.worker->RequestTransfer();
+        EXPECT_EQ(host.log.lines, std::vector<std::string>{notReady});
+        EXPECT_TRUE(host.robot.Reports().empty());
+    }
+    {
+        SCOPED_TRACE("still reading the robot's information");
+        RobotHost host;
+        host.robot.SetFailReads(true);
+        host.presence.Start();
+        ASSERT_TRUE(host.usb.IsOpen());
+        host.log.lines.clear();
+        host.worker->RequestTransfer();
+        EXPECT_EQ(host.log.lines, std::vector<std::string>{notReady});
+        EXPECT_NE(host.worker->State(), SendFlow);
+    }
+    {
+        SCOPED_TRACE("busy with a transfer");
+        RobotHost host;
+        host.StartConnected();
+        host.robot.SetBlocking(true);
+        host.worker->RequestTransfer();
+        ASSERT_TRUE(host.robot.WaitUntilBlocked(5s));
+        host.worker->RequestTransfer();
+        EXPECT_EQ(host.log.lines, std::vector<std::string>{notReady});
+        host.robot.SetBlocking(false);
+        ASSERT_TRUE(host.PumpUntilLogged(texts::kRobotClosed));
+        EXPECT_EQ(host.robot.ReportCount(), 34u); // the second request sent nothing
+    }
+    {
+        SCOPED_TRACE("report page: nothing at all");
+        RobotHost host;
+        host.StartConnected();
+        host.page.selectedPage = PAGE_REPORT;
+        host.worker->RequestTransfer();
+        EXPECT_TRUE(host.log.lines.empty());
+        EXPECT_EQ(host.worker->State(), Idle);
+        host.robot.Unplug();
+        host.presence.DetachRobot();
+        host.log.lines.clear();
+        host.worker->RequestTransfer();
+        EXPECT_TRUE(host.log.lines.empty());
+    }
+}
+
+TEST(TransferWorker, InitialInformationIsRetriedUntilItIsRead) {
+    RobotHost host;
+    host.robot.FailNextReads(3);
+    host.robot.SetSupplyVoltage(124);
+    host.presence.Start();
+    ASSERT_TRUE(host.PumpUntilLogged(texts::kInfoRead));
+    EXPECT_EQ(host.robot.ReadCount(), 4);
+    EXPECT_EQ(host.controlsShown, 1);
+    EXPECT_EQ(host.log.lines,
+              (std::vector<std::string>{texts::kUsbReady, texts::kRobotOpenedAtStart,
+                                        texts::kInfoRead}));
+    const InformationDisplay& info = host.view.information;
+    EXPECT_TRUE(info.connected);
+    EXPECT_EQ(info.voltage.voltageLine, " 電源電圧：2.4 v\n\n");
+    EXPECT_TRUE(info.voltage.red);
+    EXPECT_EQ(info.voltage.adviceLine, " 電池を交換してください\n\n");
+}
+
+TEST(TransferWorker, PageSwitchRereadsOnceOnTheFlowchartAndSettingsPagesOnly) {
+    RobotHost host;
+    host.StartConnected();
+    const int reads = host.robot.ReadCount();
+    const std::size_t infos = host.view.values.size();
+
+    host.robot.SetSupplyVoltage(100);
+    host.presence.OnPageChanged(PAGE_SETTINGS);
+    ASSERT_TRUE(host.PumpUntil([&] { return host.view.values.size() == infos + 1; }));
+    ASSERT_TRUE(host.PumpUntilIdle());
+    EXPECT_EQ(host.robot.ReadCount(), reads + 1);
+    EXPECT_EQ(host.view.information.voltage.voltageLine, " 電源電圧：1.9 v\n\n");
+
+    host.presence.OnPageChanged(PAGE_REPORT);
+    EXPECT_EQ(host.worker->State(), Idle);
+    EXPECT_EQ(host.page.selectedPage.load(), PAGE_REPORT);
+
+    // A failed re-read is not retried: the worker just goes idle.
+    host.robot.SetFailReads(true);
+    host.presence.OnPageChanged(PAGE_FLOWCHART);
+    ASSERT_TRUE(host.PumpUntilIdle());
+    EXPECT_EQ(host.robot.ReadCount(), reads + 2);
+    // No "read" log line for re-reads.
+    EXPECT_TRUE(host.log.lines.empty());
+}
+
+TEST(TransferWorker, WriteFailureStopsTheTransferAndDetaches) {
+    struct Case {
+        int page;
+        bool machineCode;
+        const char* started;
+        std::uint32_t kind;
+    };
+    const Case cases[] = {
+        {PAGE_FLOWCHART, false, texts::kSendingFlowchart, KIND_FLOWCHART},
+        {PAGE_SETTINGS, false, texts::kSendingSettings, KIND_USER_SETTINGS},
+        {PAGE_FLOWCHART, true, texts::kSendingMachineCode, KIND_MACHINE_CODE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.started);
+        RobotHost host;
+        host.StartConnected();
+        host.page.selectedPage = c.page;
+        host.page.afterTransfer = AFTER_TRANSFER_KEEP;
+        host.robot.FailWritesAfter(1); // the second copy of the first message fails
+        if (c.machineCode)
+            host.worker->RequestMachineCodeTransfer();
+        else
+            host.worker->RequestTransfer();
+        ASSERT_TRUE(host.PumpUntilLogged(texts::kRobotClosed));
+
+        EXPECT_EQ(host.log.lines, (std::vector<std::string>{c.started, texts::kTransferFailed,
+                                                             texts::kRobotClosed}));
+        EXPECT_TRUE(std::find(host.handled.begin(), host.handled.end(),
+                              PostedMessage{WM_TRANSFER_STATUS, STATUS_FAILED, c.kind}) !=
+                    host.handled.end());
+        EXPECT_EQ(host.robot.ReportCount(), 1u);
+        EXPECT_EQ(host.robot.ProgramCommits() + host.robot.SettingsCommits(), 0);
+        EXPECT_TRUE(host.windowEnabled);
+        EXPECT_FALSE(host.usb.IsOpen());
+        EXPECT_FALSE(host.presence.Information().connected);
+    }
+}
+
+TEST(TransferWorker, UnplugDuringATransfer) {
+    RobotHost host;
+    host.StartConnected();
+    host.page.afterTransfer = AFTER_TRANSFER_KEEP;
+    host.robot.SetBlocking(true);
+    host.worker->RequestTransfer();
+    ASSERT_TRUE(host.robot.WaitUntilBlocked(5s));
+    host.robot.Unplug();
+    host.robot.SetBlocking(false);
+    ASSERT_TRUE(host.PumpUntilLogged(texts::kRobotClosed));
+    // The removal notice comes after; the robot is already let go.
+    DeviceEvent removal = host.robot.RemovalEvent();
+    host.presence.OnDeviceChange(removal.eventType, &removal.data);
+    host.PumpUntil([&] { return host.port.Pending() == 0; });
+
+    EXPECT_EQ(host.log.lines, (std::vector<std::string>{texts::kSendingFlowchart,
+                                                         texts::kTransferFailed,
+                                                         texts::kRobotClosed}));
+    EXPECT_EQ(host.robot.ReportCount(), 0u);
+    EXPECT_TRUE(host.windowEnabled);
+    EXPECT_FALSE(host.usb.IsOpen());
+    EXPECT_EQ(host.view.information.title, "テヌカ未接続");
+    EXPECT_TRUE(host.prompts.messages.empty());
+}
+
+TEST(TransferWorker, AWorkerThatDoesNotStopInTimeIsLetGoAndTouchesNothingMore) {
+    auto host = std::make_unique<RobotHost>(100);
+    host->StartConnected();
+    host->robot.SetBlocking(true);
+    host->worker->RequestTransfer();
+    ASSERT_TRUE(host->robot.WaitUntilBlocked(5s));
+    // Let the "started" post arrive first, so that what comes later stands out.
+    ASSERT_TRUE(host->PumpUntilLogged(texts::kSendingFlowchart));
+    host->handled.clear();
+
+    host->presence.DetachRobot();
+    EXPECT_EQ(host->prompts.MessageTexts(), std::vector<std::string>{texts::kThreadForcedStop});
+    EXPECT_FALSE(host->worker->IsRunning());
+    EXPECT_FALSE(host->usb.IsOpen());
+    EXPECT_TRUE(host->log.Contains(texts::kRobotClosed));
+    host->PumpUntil([&] { return host->port.Pending() == 0; });
+    EXPECT_TRUE(host->windowEnabled); // the stop gave the window back
+
+    // The hanging worker is forgotten: a new one can start.
+    EXPECT_TRUE(host->worker->StartWorker());
+    host->worker->StopWorker();
+    EXPECT_EQ(host->prompts.messages.size(), 1u);
+    host->handled.clear();
+
+    // The old worker owns only its shared state: once the robot lets go of
+    // its write, it finishes that one write and ends without a post, a
+    // state change or another write, even with the robot open again.
+    UsbDeviceInfo attributes;
+    ASSERT_TRUE(host->usb.OpenDevice(VirtualRobot::kDevicePath, attributes));
+    const std::size_t reportsBefore = host->robot.ReportCount();
+    std::weak_ptr<ScaledSleeper> sleeper = host->sleeper;
+    host->worker.reset();
+    host->sleeper.reset();
+    host->robot.SetBlocking(false);
+    auto end = std::chrono::steady_clock::now() + 10s;
+    while (!sleeper.expired() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(sleeper.expired()) << "the let-go worker did not end";
+    EXPECT_EQ(host->robot.ReportCount(), reportsBefore + 1);
+    while (host->PumpOne(0ms)) {
+    }
+    for (const auto& m : host->handled)
+        EXPECT_NE(m.message, WM_TRANSFER_STATUS) << m.wParam;
+}
+
+TEST(TransferWorker, StopInTheMiddleOfATransferGivesTheWindowBack) {
+    RobotHost host;
+    host.StartConnected();
+    host.robot.SetBlocking(true);
+    host.worker->RequestTransfer();
+    ASSERT_TRUE(host.robot.WaitUntilBlocked(5s));
+    std::thread release([&] {
+        std::this_thread::sleep_for(20ms);
+        host.robot.SetBlocking(false);
+    });
+    host.presence.DetachRobot();
+    release.join();
+    host.PumpUntil([&] { return host.port.Pending() == 0; });
+    EXPECT_TRUE(host.prompts.messages.empty());
+    EXPECT_TRUE(host.windowEnabled);
+    EXPECT_FALSE(host.log.Contains(texts::kTransferFinished));
+    EXPECT_FALSE(host.log.Contains(texts::kTransferFailed));
+    EXPECT_LE(host.robot.ReportCount(), 1u);
+}
+
+} // namespace
+} // namespace vok
