@@ -13,31 +13,10 @@ namespace vok {
 namespace {
 
 using testing::ChartEnv;
+using testing::Link;
 using testing::ReadText;
 using testing::TempDir;
 using testing::WriteText;
-
-// A line from a symbol's outgoing connector to another symbol's incoming one,
-// made the way the file reader and paste make them.
-ObjectId Link(ChartEnv& env, ObjectId from, int key, ObjectId to, std::vector<Point> bends = {}) {
-    const Rect a = env.chart.FindObject(from)->Bounds();
-    const Rect b = env.chart.FindObject(to)->Bounds();
-    LINE_RECORD line;
-    line.id = env.ids.NewId();
-    line.info.startValid = 1;
-    line.info.startId = from;
-    line.info.startKey = key;
-    line.info.start = key == CONNECTOR_NEXT ? Point{a.left + 48, a.top + 48} : Point{a.left + 96, a.top + 24};
-    line.info.endValid = 1;
-    line.info.endId = to;
-    line.info.endKey = CONNECTOR_IN;
-    line.info.end = {b.left + 48, b.top};
-    line.info.points = std::move(bends);
-    const ObjectId id = env.chart.CreateLineFromRecord(line);
-    env.chart.ValidateLines();
-    env.chart.UpdateJoined();
-    return id;
-}
 
 TEST(WriteChartFile, WritesTheReportAndEverySymbolInFileIdOrder) {
     ChartEnv env;

@@ -36,7 +36,11 @@ struct ChartEnv {
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vok-doc-XXXXXX").string();
+        // Memory-backed when there is one: every save syncs its file to the
+        // disk, which is slow on a real disk and proves nothing more here.
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "vok-doc-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             std::abort();
         path_ = pattern;
@@ -60,6 +64,28 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// A line from a symbol's outgoing connector to another symbol's incoming one,
+// with its ends on the connectors' anchor points, as the editor draws them.
+inline ObjectId Link(ChartEnv& env, ObjectId from, int key, ObjectId to, std::vector<Point> bends = {}) {
+    const Rect a = env.chart.FindObject(from)->Bounds();
+    const Rect b = env.chart.FindObject(to)->Bounds();
+    LINE_RECORD line;
+    line.id = env.ids.NewId();
+    line.info.startValid = 1;
+    line.info.startId = from;
+    line.info.startKey = key;
+    line.info.start = key == CONNECTOR_NEXT ? Point{a.left + 48, a.top + 48} : Point{a.left + 96, a.top + 24};
+    line.info.endValid = 1;
+    line.info.endId = to;
+    line.info.endKey = CONNECTOR_IN;
+    line.info.end = {b.left + 48, b.top};
+    line.info.points = std::move(bends);
+    const ObjectId id = env.chart.CreateLineFromRecord(line);
+    env.chart.ValidateLines();
+    env.chart.UpdateJoined();
+    return id;
+}
 
 inline void WriteText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
