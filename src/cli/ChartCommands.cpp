@@ -1,0 +1,82 @@
+// compile and resave: open a chart as a freshly started editor does, then
+// write what the editor would send or save.
+
+#include <ostream>
+#include <string_view>
+
+#include "cli/Command.h"
+#include "codegen/NameTables.h"
+#include "codegen/QEVAAddrGenerator.h"
+#include "codegen/TNKProgramManager.h"
+#include "document/AtomicFile.h"
+#include "document/ChartFile.h"
+#include "document/XMLWriter.h"
+#include "model/FlowObjectManager.h"
+#include "model/MessageLog.h"
+#include "model/UidGenerator.h"
+
+namespace vok::cli {
+
+namespace {
+
+// There is no message area: what the pupil would read there has already
+// been shown as a message on standard error.
+class NoLog final : public IMessageLog {
+public:
+    void AddLine(const std::string&) override {}
+};
+
+// A chart with the collaborators of a freshly started editor.
+struct FreshChart {
+    explicit FreshChart(IPrompts& prompts) : chart(ChartServices{ids, addresses, names, prompts}) {}
+    UidGenerator ids;
+    QEVAAddrGenerator addresses;
+    NameTables names;
+    CFlowObjectManager chart;
+};
+
+int RunCompile(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
+    std::string input;
+    std::string output;
+    if (!ParseInputOutput(args, input, output, err))
+        return EXIT_USAGE;
+    StderrPrompts prompts(err);
+    NoLog log;
+    FreshChart fresh(prompts);
+    REPORT_HEADER report;
+    if (!ReadChartFile(fresh.chart, input, report, prompts, log))
+        return EXIT_REJECTED;
+    const ProgramImage image = BuildProgramImage(fresh.chart);
+    const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
+    if (const int error = WriteFileAtomically(output, bytes)) {
+        prompts.MessageBox(FormatWriteError(error), MessageIcon::Error);
+        return EXIT_REJECTED;
+    }
+    return EXIT_OK;
+}
+
+int RunResave(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
+    std::string input;
+    std::string output;
+    if (!ParseInputOutput(args, input, output, err))
+        return EXIT_USAGE;
+    StderrPrompts prompts(err);
+    NoLog log;
+    FreshChart fresh(prompts);
+    REPORT_HEADER report;
+    if (!ReadChartFile(fresh.chart, input, report, prompts, log))
+        return EXIT_REJECTED;
+    return WriteChartFile(fresh.chart, output, report, prompts) ? EXIT_OK : EXIT_REJECTED;
+}
+
+} // namespace
+
+extern const Command kCompileCommand{
+    "compile", "CHART.xml -o PROGRAM.bin",
+    "write the 512-byte program image that the editor would send to the robot", &RunCompile};
+
+extern const Command kResaveCommand{
+    "resave", "CHART.xml -o OUT.xml",
+    "open the chart and save it again as the editor does, report header included", &RunResave};
+
+} // namespace vok::cli
