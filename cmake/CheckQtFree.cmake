@@ -1,0 +1,15 @@
+# Fails when a source of the Qt-free libraries includes a Qt header.
+# Usage: cmake -DROOT=<repo> -P CheckQtFree.cmake
+set(offenders "")
+foreach(dir src/model src/codegen src/document src/robot src/cli)
+    file(GLOB_RECURSE files ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp)
+    foreach(f ${files})
+        file(STRINGS ${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*<Q[A-Za-z]")
+        if(hits)
+            list(APPEND offenders "${f}: ${hits}")
+        endif()
+    endforeach()
+endforeach()
+if(offenders)
+    message(FATAL_ERROR "Qt headers in Qt-free code:\n${offenders}")
+endif()
