@@ -78,6 +78,9 @@ TEST(TransferWorker, DetachChoiceAfterAFlowchartTransfer) {
         host.page.afterTransfer = choice;
         host.worker->RequestTransfer();
         ASSERT_TRUE(host.PumpUntilLogged(texts::kTransferFinished));
+        // The worker posts "finished" just before it goes idle.
+        const int expected = choice == AFTER_TRANSFER_KEEP ? Idle : Stopped;
+        ASSERT_TRUE(host.PumpUntil([&] { return host.worker->State() == expected; }));
         host.PumpUntil([&] { return host.port.Pending() == 0; });
         ASSERT_FALSE(host.handled.empty());
         EXPECT_EQ(host.handled.back(),
@@ -86,7 +89,6 @@ TEST(TransferWorker, DetachChoiceAfterAFlowchartTransfer) {
                                                                : STATUS_FINISHED_DETACH,
                                  0}));
         EXPECT_EQ(host.usb.IsOpen(), choice == AFTER_TRANSFER_KEEP);
-        EXPECT_EQ(host.worker->State(), choice == AFTER_TRANSFER_KEEP ? Idle : Stopped);
         EXPECT_EQ(host.log.Contains(texts::kRobotClosed), choice == AFTER_TRANSFER_DETACH);
         EXPECT_EQ(host.presence.Information().connected, choice == AFTER_TRANSFER_KEEP);
     }
