@@ -65,6 +65,11 @@ struct MimeCase {
     const char* expected;
 };
 
+void PrintTo(const MimeCase& c, std::ostream* os)
+{
+    *os << c.fixture;
+}
+
 class MimeTest : public ::testing::TestWithParam<MimeCase> {
 protected:
     static void SetUpTestSuite()
