@@ -1,0 +1,222 @@
+#pragma once
+// A fresh editor context on fresh process-wide objects, with scripted
+// prompts, scripted settings dialogs and a window port that keeps the title.
+
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "codegen/NameTables.h"
+#include "codegen/QEVAAddrGenerator.h"
+#include "document/EditorContext.h"
+#include "model/SettingsDialogs.h"
+#include "model/UidGenerator.h"
+#include "support/ScriptedPrompts.h"
+
+namespace vok::testing::editing {
+
+class RecordingWindow : public IWindowPort {
+public:
+    std::vector<std::string> titles;
+    void SetTitle(const std::string& title) override { titles.push_back(title); }
+    std::string Current() const { return titles.empty() ? std::string() : titles.back(); }
+};
+
+// Settings dialogs that hand back scripted choices and record what they were
+// opened with. An unscripted dialog is cancelled.
+class ScriptedSettingsDialogs : public ISettingsDialogs {
+public:
+    std::deque<std::optional<OperationChoice>> operationAnswers;
+    std::deque<std::optional<int>> sensorAnswers;
+    std::deque<std::optional<std::string>> loopAnswers;
+
+    std::vector<OperationChoice> operationShown;
+    std::vector<int> sensorShown;
+    std::vector<std::string> loopShown;
+    int noSettingsShown = 0;
+
+    std::optional<OperationChoice> EditOperation(const OperationChoice& current) override {
+        operationShown.push_back(current);
+        return Next(operationAnswers);
+    }
+    std::optional<int> EditSensor(int currentItem) override {
+        sensorShown.push_back(currentItem);
+        return Next(sensorAnswers);
+    }
+    std::optional<std::string> EditLoopBegin(const std::string& currentCount) override {
+        loopShown.push_back(currentCount);
+        return Next(loopAnswers);
+    }
+    void ShowNoSettings() override { ++noSettingsShown; }
+
+private:
+    template <class T> static std::optional<T> Next(std::deque<std::optional<T>>& answers) {
+        if (answers.empty())
+            return std::nullopt;
+        auto a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+inline const std::string kBase = "テヌカ制御エディタ　　";
+inline const std::string kUntitledTitle = kBase + "新規フローチャート";
+
+// A directory of its own for one test's files, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "vok-ctx-XXXXXX").string();
+        if (::mkdtemp(tmpl.data()))
+            path_ = tmpl;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    bool Ok() const { return !path_.empty(); }
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+inline std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+inline void WriteWholeFile(const std::string& path, const std::string& data) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << data;
+}
+
+// What undo must bring back: every live object's record, the links of every
+// connector and the address table.
+struct ChartSnapshot {
+    std::vector<FLOW_RECORD> symbols;
+    std::vector<LINE_RECORD> lines;
+    std::vector<std::vector<ObjectId>> links;
+    std::vector<std::uint32_t> entries;
+    friend bool operator==(const ChartSnapshot&, const ChartSnapshot&) = default;
+};
+
+inline void PrintTo(const ChartSnapshot& s, std::ostream* os) {
+    *os << s.symbols.size() << " symbols, " << s.lines.size() << " lines";
+    for (const auto& r : s.symbols)
+        *os << " [" << r.id << " kind " << r.kind << " at " << r.x << "," << r.y << " "
+            << r.settings.typeName << "]";
+}
+
+inline ChartSnapshot Snapshot(const CFlowObjectManager& chart, const QEVAAddrGenerator& addresses) {
+    ChartSnapshot s;
+    for (const auto& o : chart.Objects()) {
+        if (o->Deleted())
+            continue;
+        if (o->IsLine()) {
+            s.lines.push_back(o->GetLineRecord());
+            continue;
+        }
+        s.symbols.push_back(o->GetRecord());
+        for (const auto& [key, connector] : o->Connectors().All())
+            s.links.push_back(connector->Links());
+    }
+    for (int a = 0; a < QEVAAddrGenerator::ENTRY_COUNT; ++a)
+        s.entries.push_back(addresses.Entry(a));
+    return s;
+}
+
+// Everything one editing session needs, freshly made.
+struct ContextSession {
+    ContextSession() {
+        context.SetSettingsDialogs(&dialogs);
+        context.Log().Bind();
+    }
+    ContextSession(const ContextSession&) = delete;
+    ContextSession& operator=(const ContextSession&) = delete;
+    virtual ~ContextSession() = default;
+
+    CFlowObjectManager& chart() { return context.Chart(); }
+
+    // Draws a line from a symbol's outgoing connector to another's incoming
+    // one, the way the work area does, and completes it through the context.
+    ObjectId Link(ObjectId from, int key, ObjectId to, std::vector<Point> bends = {}) {
+        auto a = chart().FindObject(from);
+        auto b = chart().FindObject(to);
+        if (!a || !b || !a->Connectors().Find(key) || !b->Connectors().Find(CONNECTOR_IN))
+            return 0;
+        const Point s = a->Connectors().Find(key)->Anchor();
+        const Point e = b->Connectors().Find(CONNECTOR_IN)->Anchor();
+        chart().BeginLine(key, from, s.x, s.y);
+        for (auto p : bends)
+            context.AddLinePoint(p.x, p.y);
+        return context.CompleteLine(to, e.x, e.y);
+    }
+
+    // Clicks an object and drags it by (dx, dy), as the work area does.
+    int Drag(ObjectId id, int dx, int dy, bool clearFirst = true) {
+        auto o = chart().FindObject(id);
+        if (!o)
+            return -1;
+        const Point grab{o->Bounds().left, o->Bounds().top};
+        context.Select(id, clearFirst, grab.x, grab.y);
+        context.StartMove();
+        context.Chart().MoveSelectionTo(grab.x + dx, grab.y + dy);
+        return context.CompleteMove();
+    }
+
+    ChartSnapshot Snap() const { return Snapshot(context.Chart(), addresses); }
+
+    bool IsLive(ObjectId id) const {
+        auto o = context.Chart().FindObject(id);
+        return o && !o->Deleted();
+    }
+    // The ids linked at a symbol's connector.
+    std::vector<ObjectId> Links(ObjectId id, int key) const {
+        auto o = context.Chart().FindObject(id);
+        const ICONNECTOR* c = o ? o->Connectors().Find(key) : nullptr;
+        return c ? c->Links() : std::vector<ObjectId>{};
+    }
+    // Live objects in chart order.
+    std::vector<ObjectId> LiveIds() const {
+        std::vector<ObjectId> out;
+        for (const auto& o : context.Chart().Objects())
+            if (!o->Deleted())
+                out.push_back(o->Id());
+        return out;
+    }
+    std::vector<std::string> LogLines() const {
+        const auto& l = context.Log().Lines();
+        return {l.begin(), l.end()};
+    }
+    std::string LastLogLine() const {
+        const auto& l = context.Log().Lines();
+        return l.empty() ? std::string() : l.back();
+    }
+
+    UidGenerator ids;
+    QEVAAddrGenerator addresses;
+    NameTables names;
+    ScriptedPrompts prompts;
+    RecordingWindow window;
+    ScriptedSettingsDialogs dialogs;
+    CEditorContext context{ChartServices{ids, addresses, names, prompts}, &window};
+};
+
+class EditorContextTest : public ::testing::Test, public ContextSession {};
+
+} // namespace vok::testing::editing
