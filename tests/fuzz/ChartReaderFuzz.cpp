@@ -1,0 +1,100 @@
+// Feeds arbitrary bytes to the chart file reader as a file. Besides not
+// crashing, hanging or leaking, a chart that was read must save, and what it
+// saves must read back and save again unchanged; a refused file must leave
+// the chart empty.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include <unistd.h>
+
+#include "codegen/NameTables.h"
+#include "codegen/QEVAAddrGenerator.h"
+#include "document/ChartFile.h"
+#include "document/MessageArea.h"
+#include "model/FlowObjectManager.h"
+#include "model/Prompts.h"
+#include "model/UidGenerator.h"
+
+namespace {
+
+using namespace vok;
+
+void Check(bool condition, const char* what) {
+    if (!condition) {
+        std::fprintf(stderr, "chart reader property broken: %s\n", what);
+        std::abort();
+    }
+}
+
+struct Fresh {
+    UidGenerator ids;
+    QEVAAddrGenerator addresses;
+    NameTables names;
+    SilentPrompts prompts;
+    CMessageArea log;
+    CFlowObjectManager chart{ChartServices{ids, addresses, names, prompts}};
+    Fresh() { log.Bind(); }
+
+    // Empties the chart the way opening a file does in the editor (delete
+    // everything, then purge it with the history). Much cheaper than a new
+    // chart, whose id index is large.
+    void Reset() {
+        chart.DeleteAll();
+        for (const auto& o : chart.Objects())
+            chart.PurgeObject(o->Id());
+        addresses.Clear();
+        Check(chart.ObjectCount() == 0, "purging left objects behind");
+    }
+};
+
+const std::string& InputPath() {
+    static const std::string path = [] {
+        const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        return std::string(base) + "/vok-fuzz-" + std::to_string(getpid()) + ".xml";
+    }();
+    return path;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string& path = InputPath();
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    } else {
+        return 0;
+    }
+
+    static Fresh first;
+    static Fresh second;
+    static Fresh third;
+    first.Reset();
+    second.Reset();
+    third.Reset();
+    REPORT_HEADER report;
+    if (!ReadChartFile(first.chart, path, report, first.prompts, first.log)) {
+        Check(first.chart.ObjectCount() == 0, "a refused file changed the chart");
+        Check(first.addresses.UsedCount() == 0, "a refused file took addresses");
+        return 0;
+    }
+
+    // The first save may renumber what the file held; after that, saving and
+    // reading must be a fixed point.
+    const std::string once = ChartDocumentText(first.chart, report, first.prompts);
+    REPORT_HEADER report2;
+    Check(ReadChartData(second.chart, once, report2, second.prompts, second.log) == 1,
+          "a saved chart does not read back");
+    Check(report2 == report, "the report header changed on the way through a file");
+    const std::string twice = ChartDocumentText(second.chart, report2, second.prompts);
+    REPORT_HEADER report3;
+    Check(ReadChartData(third.chart, twice, report3, third.prompts, third.log) == 1,
+          "a resaved chart does not read back");
+    Check(ChartDocumentText(third.chart, report3, third.prompts) == twice, "resaving is not stable");
+    return 0;
+}
