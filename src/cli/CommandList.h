@@ -3,4 +3,4 @@
 // registering a command is its one line here. Included twice by Main.cpp.
 VOK_CLI_COMMAND(kCompileCommand)
 VOK_CLI_COMMAND(kResaveCommand)
-// VOK_CLI_COMMAND(kTransferCommand)   <- TransferCommand.cpp, once it exists
+VOK_CLI_COMMAND(kTransferCommand)

@@ -1,0 +1,181 @@
+// One transfer without a window (vok-cli transfer), and machine-code files.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "RobotTestHost.h"
+#include "robot/MachineCodeFile.h"
+#include "robot/TransferJob.h"
+
+namespace vok {
+namespace {
+
+using Lines = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+class TempDir {
+public:
+    TempDir() {
+        path_ = fs::temp_directory_path() /
+                ("vok-robot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    fs::path path_;
+};
+
+void WriteBytes(const std::string& path, std::size_t size) {
+    std::ofstream out(path, std::ios::binary);
+    for (std::size_t i = 0; i < size; ++i)
+        out.put(static_cast<char>(i * 3));
+}
+
+TEST(MachineCodeFile, OnlyExactlyFiveHundredTwelveBytesAreTaken) {
+    TempDir dir;
+    struct Case {
+        std::size_t size;
+        int result;
+    };
+    for (const Case& c : {Case{512, MACHINE_CODE_OK}, Case{511, MACHINE_CODE_SIZE_ERROR},
+                          Case{513, MACHINE_CODE_SIZE_ERROR}, Case{0, MACHINE_CODE_SIZE_ERROR}}) {
+        SCOPED_TRACE(c.size);
+        const std::string path = dir.File("p" + std::to_string(c.size) + ".bin");
+        WriteBytes(path, c.size);
+        CMachineData::Bytes bytes;
+        bytes.fill(0xAA);
+        EXPECT_EQ(ReadMachineCodeFile(path, bytes), c.result);
+        EXPECT_EQ(bytes[1], c.result == MACHINE_CODE_OK ? 3 : 0xAA);
+    }
+    CMachineData::Bytes bytes;
+    EXPECT_EQ(ReadMachineCodeFile(dir.File("missing.bin"), bytes), MACHINE_CODE_CANNOT_OPEN);
+    EXPECT_STREQ(MachineCodeFileMessage(MACHINE_CODE_SIZE_ERROR), "ファイルサイズエラー");
+    EXPECT_STREQ(MachineCodeFileMessage(MACHINE_CODE_CANNOT_OPEN), "ファイルを開けません。");
+}
+
+struct JobSetUp {
+    VirtualRobot robot;
+    testing::RecordingLog log;
+    testing::ScriptedPrompts prompts;
+    TransferJob job;
+    JobSetUp() { job.sleeper = std::make_shared<ScaledSleeper>(20); }
+    TransferJobResult Run() { return RunTransferJob(job, robot, log, prompts); }
+};
+
+TEST(TransferJob, SendsTheChartAndLetsTheRobotGo) {
+    testing::SmallChart small;
+    JobSetUp s;
+    s.job.chart = &small.chart;
+    TransferJobResult result = s.Run();
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(s.log.lines, (Lines{texts::kRobotOpenedAtStart, texts::kInfoRead,
+                                  texts::kSendingFlowchart, texts::kTransferFinished,
+                                  texts::kRobotClosed}));
+    const ProgramImage image = BuildProgramImage(small.chart);
+    auto program = s.robot.Program();
+    EXPECT_TRUE(std::equal(program.begin(), program.end(), image.begin()));
+    EXPECT_EQ(s.robot.ReportCount(), 34u);
+}
+
+TEST(TransferJob, EveryWayOfNotSending) {
+    {
+        SCOPED_TRACE("no robot");
+        JobSetUp s;
+        s.robot.Unplug();
+        TransferJobResult result = s.Run();
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.reason, "テヌカが見つかりませんでした");
+    }
+    {
+        SCOPED_TRACE("the robot never answers");
+        JobSetUp s;
+        s.robot.SetFailReads(true);
+        s.job.readyTimeoutMs = 50;
+        TransferJobResult result = s.Run();
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.reason, texts::kDeviceNotReady);
+        EXPECT_EQ(s.robot.ReportCount(), 0u);
+        EXPECT_EQ(s.log.lines.back(), texts::kRobotClosed);
+    }
+    {
+        SCOPED_TRACE("a write fails");
+        JobSetUp s;
+        s.robot.FailWritesAfter(10);
+        TransferJobResult result = s.Run();
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.reason, texts::kTransferFailed);
+        EXPECT_EQ(s.robot.ReportCount(), 10u);
+        EXPECT_EQ(s.robot.ProgramCommits(), 0);
+    }
+}
+
+#ifdef VOK_CLI_PATH
+// The tool itself, as a script would run it.
+int RunCli(const std::string& arguments, const std::string& errFile) {
+    const std::string command = std::string(VOK_CLI_PATH) + " " + arguments + " >/dev/null 2>" + errFile;
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(VokCliTransfer, DumpsWhatTheVirtualRobotReceived) {
+    TempDir dir;
+    const std::string chart = std::string(VOK_SOURCE_DIR) + "/examples/square-drive.xml";
+    const std::string program = dir.File("square.bin");
+    ASSERT_EQ(RunCli("compile " + chart + " -o " + program, dir.File("err0")), 0);
+    const std::string image = ReadAll(program);
+    ASSERT_EQ(image.size(), 512u);
+
+    const std::string dump = dir.File("reports.bin");
+    ASSERT_EQ(RunCli("transfer --virtual-robot --dump " + dump + " " + chart, dir.File("err1")), 0)
+        << ReadAll(dir.File("err1"));
+    const std::string reports = ReadAll(dump);
+    ASSERT_EQ(reports.size(), 34u * 65u);
+    ProgramImage bytes;
+    std::copy(image.begin(), image.end(), bytes.begin());
+    for (int m = 0; m < 17; ++m) {
+        const RobotMessage expected = m < 16 ? MakeBlock(bytes, m) : MakeEndOfTransfer(AREA_PROGRAM);
+        for (int copy = 0; copy < 2; ++copy) {
+            const std::string report = reports.substr((2 * m + copy) * 65u, 65);
+            EXPECT_EQ(report[0], 0) << m;
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), report.begin() + 1,
+                                   [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }))
+                << "message " << m;
+        }
+    }
+
+    // The same program as a machine-code file gives the same reports.
+    const std::string dump2 = dir.File("reports2.bin");
+    ASSERT_EQ(RunCli("transfer --virtual-robot --dump " + dump2 + " --bin " + program, dir.File("err2")), 0);
+    EXPECT_EQ(ReadAll(dump2), reports);
+}
+
+TEST(VokCliTransfer, RefusesAMachineCodeFileOfTheWrongSize) {
+    TempDir dir;
+    const std::string path = dir.File("short.bin");
+    WriteBytes(path, 511);
+    const std::string dump = dir.File("reports.bin");
+    EXPECT_EQ(RunCli("transfer --virtual-robot --dump " + dump + " --bin " + path, dir.File("err")), 1);
+    EXPECT_NE(ReadAll(dir.File("err")).find("ファイルサイズエラー"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dump));
+    EXPECT_EQ(RunCli("transfer --dump " + dump + " " + path, dir.File("err")), 2);
+}
+#endif
+
+} // namespace
+} // namespace vok
