@@ -1,0 +1,251 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "codegen/NameTables.h"
+#include "codegen/QEVAAddrGenerator.h"
+#include "codegen/TNKProgramManager.h"
+#include "document/ChartFile.h"
+#include "model/FlowObjectManager.h"
+#include "model/MessageLog.h"
+#include "model/Prompts.h"
+#include "model/UidGenerator.h"
+
+extern char** environ;
+
+namespace {
+
+using ::testing::HasSubstr;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class VokCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vok-cli-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string File(const std::string& name) const { return (dir_ / name).string(); }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir_))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // Runs vok-cli with the arguments, standard output and error captured.
+    Outcome RunCli(std::vector<std::string> args) const {
+        const std::string out = File(".stdout");
+        const std::string err = File(".stderr");
+        args.insert(args.begin(), VOK_CLI_PATH);
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        Outcome run;
+        if (posix_spawn(&pid, VOK_CLI_PATH, &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        run.out = ReadFile(out);
+        run.err = ReadFile(err);
+        std::filesystem::remove(out);
+        std::filesystem::remove(err);
+        return run;
+    }
+
+    std::filesystem::path dir_;
+};
+
+std::string Example(const char* name) { return std::string(VOK_SOURCE_DIR) + "/examples/" + name; }
+
+// What a freshly started editor would send for the chart in the file.
+std::string ImageOf(const std::string& path) {
+    vok::UidGenerator ids;
+    vok::QEVAAddrGenerator addresses;
+    vok::NameTables names;
+    vok::SilentPrompts prompts;
+    vok::CFlowObjectManager chart(vok::ChartServices{ids, addresses, names, prompts});
+    struct : vok::IMessageLog {
+        void AddLine(const std::string&) override {}
+    } log;
+    vok::REPORT_HEADER report;
+    EXPECT_EQ(vok::ReadChartFile(chart, path, report, prompts, log), 1);
+    const vok::ProgramImage image = vok::BuildProgramImage(chart);
+    return std::string(reinterpret_cast<const char*>(image.data()), image.size());
+}
+
+TEST_F(VokCli, HelpAndVersion) {
+    const Outcome help = RunCli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_THAT(help.out, HasSubstr("compile CHART.xml -o PROGRAM.bin"));
+    EXPECT_THAT(help.out, HasSubstr("resave CHART.xml -o OUT.xml"));
+    EXPECT_EQ(help.err, "");
+
+    const Outcome version = RunCli({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("vok-cli ") + VOK_VERSION + "\n");
+}
+
+TEST_F(VokCli, WrongCommandLinesAreUsageErrors) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frobnicate"},
+        {"compile"},
+        {"compile", Example("square-drive.xml")},
+        {"compile", Example("square-drive.xml"), "-o"},
+        {"compile", "-o", File("a.bin")},
+        {"compile", Example("square-drive.xml"), Example("touch-bounce.xml"), "-o", File("a.bin")},
+        {"resave", Example("square-drive.xml"), "-x", "-o", File("a.xml")},
+        {"resave", Example("square-drive.xml"), "-o", File("a.xml"), "-o", File("b.xml")},
+    };
+    for (const auto& args : cases) {
+        const Outcome run = RunCli(args);
+        EXPECT_EQ(run.status, 2) << ::testing::PrintToString(args);
+        EXPECT_THAT(run.err, HasSubstr("Usage: vok-cli")) << ::testing::PrintToString(args);
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(VokCli, CompileWritesTheImageTheEditorWouldSend) {
+    for (const char* name : {"square-drive.xml", "touch-bounce.xml", "line-follow-loop.xml"}) {
+        const std::string out = File(std::string(name) + ".bin");
+        const Outcome run = RunCli({"compile", Example(name), "-o", out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        const std::string image = ReadFile(out);
+        ASSERT_EQ(image.size(), 512u);
+        EXPECT_EQ(image, ImageOf(Example(name)));
+        // Slot 0 is zero; the start at address 0 sits in slot 1 and links on
+        // to the first symbol after the start and end, address 2.
+        EXPECT_EQ(image.substr(0, 8), std::string("\0\0\0\0\xC1\0\x02\x02", 8)) << name;
+    }
+    // The square drive, byte by byte where it counts: forward 1 s at medium
+    // speed, right turn 0.5 s, ... and stop, each linking to the next.
+    const std::string square = ReadFile(File("square-drive.xml.bin"));
+    EXPECT_EQ(square.substr(12, 8), std::string("\x41\x03\x00\x64\x43\x04\x00\x32", 8));
+    EXPECT_EQ(square.substr(44, 4), std::string("\x47\x01\x00\x0A", 4));
+    EXPECT_EQ(square.substr(48), std::string(512 - 48, '\xFF'));
+}
+
+TEST_F(VokCli, RefusedChartsLeaveNothingWritten) {
+    WriteFile(File("broken.xml"), "<vkx><chart>");
+    WriteFile(File("odd.xml"),
+              "<vkx><chart chartId=\"0\"><fobj id=\"7\" symbol=\"端子\"><name>op_fwd</name>"
+              "<qevaobj name=\"op_fwd\" argo=\"4\">0x04,0x01,0xF4</qevaobj></fobj></chart></vkx>");
+    WriteFile(File("kept.bin"), "previous program");
+    struct Case {
+        std::string input;
+        std::string message;
+    };
+    const Case cases[] = {
+        {File("broken.xml"), "正常に読み込めません(構文エラー)\n"},
+        {File("missing.xml"), "正常に読み込めません(構文エラー)\n"},
+        {File("odd.xml"), "<chart chartId=\"0\" ... \n<fobj id=\"7\" ...\n周辺に問題があります\n"},
+    };
+    for (const Case& c : cases) {
+        for (const char* command : {"compile", "resave"}) {
+            const Outcome run = RunCli({command, c.input, "-o", File("kept.bin")});
+            EXPECT_EQ(run.status, 1) << command << ' ' << c.input;
+            EXPECT_EQ(run.err, c.message) << command << ' ' << c.input;
+            EXPECT_EQ(ReadFile(File("kept.bin")), "previous program");
+        }
+    }
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"broken.xml", "kept.bin", "odd.xml"}));
+}
+
+TEST_F(VokCli, AnOutputThatCannotBeWrittenIsReported) {
+    std::filesystem::create_directory(File("folder"));
+    const Outcome compile = RunCli({"compile", Example("square-drive.xml"), "-o", File("no/such/dir/a.bin")});
+    EXPECT_EQ(compile.status, 1);
+    EXPECT_EQ(compile.err, "Error: 00000002\n説明: No such file or directory\n");
+    const Outcome resave = RunCli({"resave", Example("square-drive.xml"), "-o", File("folder")});
+    EXPECT_EQ(resave.status, 1);
+    EXPECT_EQ(resave.err, "Error: 00000015\n説明: Is a directory\n");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"folder"});
+    EXPECT_TRUE(std::filesystem::is_empty(File("folder")));
+}
+
+TEST_F(VokCli, ResaveWritesWhatTheEditorWouldSave) {
+    // The examples were saved by the same writer: resaving changes nothing.
+    for (const char* name : {"square-drive.xml", "touch-bounce.xml", "line-follow-loop.xml"}) {
+        const Outcome run = RunCli({"resave", Example(name), "-o", File("out.xml")});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(ReadFile(File("out.xml")), ReadFile(Example(name))) << name;
+    }
+    // A hand-written chart comes out in the editor's own form, report header
+    // included; it compiles to the same program either way.
+    WriteFile(File("hand.xml"),
+              "<?xml version='1.0'?>\n<vkx><report title='手書き'><user name='Ken'/></report>"
+              "<chart chartId=' 0'>"
+              "<fobj id='03' symbol='処理'><name>op_back</name><qevaobj name='op_back' argo='4'>6,0,0x64</qevaobj>"
+              "<position>3,9</position></fobj>"
+              "<fobj id=' 1' symbol='端子'><name>start_flow</name><qevaobj name='start_flow' argo='2'>0</qevaobj>"
+              "<position>3,3</position><next id='3'/></fobj>"
+              "</chart></vkx>");
+    const Outcome run = RunCli({"resave", File("hand.xml"), "-o", File("out.xml")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadFile(File("out.xml")),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<vkx>\n"
+              "  <report title=\"手書き\">\n"
+              "    <user school=\"\" grade=\"\" class=\"\" number=\"\" name=\"Ken\" />\n"
+              "    <comment />\n"
+              "  </report>\n"
+              "  <chart chartId=\"0\" chartArea=\"80,112\">\n"
+              "    <fobj id=\"1\" symbol=\"端子\">\n"
+              "      <name>start_flow</name>\n"
+              "      <qevaobj name=\"start_flow\" argo=\"2\">0x00</qevaobj>\n"
+              "      <position>3,3</position>\n"
+              "      <next id=\"3\" />\n"
+              "    </fobj>\n"
+              "    <fobj id=\"3\" symbol=\"処理\">\n"
+              "      <name>op_back</name>\n"
+              "      <qevaobj name=\"op_back\" argo=\"4\">0x06,0x00,0x64</qevaobj>\n"
+              "      <position>3,9</position>\n"
+              "    </fobj>\n"
+              "  </chart>\n"
+              "</vkx>\n");
+    EXPECT_EQ(ImageOf(File("out.xml")), ImageOf(File("hand.xml")));
+}
+
+} // namespace
