@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "robot/RobotProtocol.h"
@@ -113,6 +115,10 @@ struct VoltageCase {
     bool red;
     const char* advice;
 };
+
+void PrintTo(const VoltageCase& c, std::ostream* os) {
+    *os << "battery" << c.battery << "_raw" << c.raw;
+}
 
 class SupplyVoltage : public ::testing::TestWithParam<VoltageCase> {};
 

@@ -1,4 +1,6 @@
 #include <atomic>
+#include <cctype>
+#include <ostream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -23,6 +25,15 @@ struct PathCase {
     const char* path;
     bool robot;
 };
+
+// Readable, stable names for the test list.
+void PrintTo(const PathCase& c, std::ostream* os) {
+    std::string name;
+    for (const char* p = c.path; *p && name.size() < 48; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p)))
+            name += *p;
+    *os << (c.robot ? "robot_" : "other_") << name;
+}
 
 class RobotPath : public ::testing::TestWithParam<PathCase> {};
 
