@@ -81,8 +81,9 @@ void BM_ProgramTransferToVirtualRobot(benchmark::State& state) {
     std::sort(seconds.begin(), seconds.end());
     const double median = seconds.empty() ? 0.0 : seconds[seconds.size() / 2];
     state.counters["median_ms"] = median * 1e3;
-    state.counters["fixed_sleeps_ms"] = static_cast<double>(sleeper->RequestedMilliseconds()) /
-                                        static_cast<double>(std::max<std::size_t>(seconds.size(), 1));
+    state.counters["fixed_sleeps_ms"] =
+        static_cast<double>(sleeper->RequestedMilliseconds()) /
+        static_cast<double>(std::max<std::size_t>(seconds.size(), 1));
     if (median > 0.005)
         state.SkipWithError("a program transfer takes more than 5 ms beyond its fixed sleeps");
 }

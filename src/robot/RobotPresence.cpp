@@ -88,10 +88,10 @@ bool CRobotPresence::HandleMessage(const PostedMessage& m) {
             s_.log.AddLine(texts::kInfoRead);
             break;
         case STATUS_STARTED:
-            s_.log.AddLine(m.lParam == KIND_FLOWCHART        ? texts::kSendingFlowchart
-                           : m.lParam == KIND_USER_SETTINGS  ? texts::kSendingSettings
-                           : m.lParam == KIND_MACHINE_CODE   ? texts::kSendingMachineCode
-                                                             : texts::kSendingData);
+            s_.log.AddLine(m.lParam == KIND_FLOWCHART       ? texts::kSendingFlowchart
+                           : m.lParam == KIND_USER_SETTINGS ? texts::kSendingSettings
+                           : m.lParam == KIND_MACHINE_CODE  ? texts::kSendingMachineCode
+                                                            : texts::kSendingData);
             break;
         case STATUS_FINISHED:
             s_.log.AddLine(texts::kTransferFinished);

@@ -13,9 +13,9 @@
 #include "robot/DeviceWatcher.h"
 #include "robot/RobotPageValues.h"
 #include "robot/RobotProtocol.h"
+#include "robot/RobotWindowPort.h"
 #include "robot/TransferWorker.h"
 #include "robot/UsbInterface.h"
-#include "robot/RobotWindowPort.h"
 
 namespace vok {
 

@@ -82,15 +82,20 @@ int PositionFromTrimBytes(std::uint8_t first, std::uint8_t second) {
     return 0;
 }
 
-std::uint8_t BatteryTypeFromItem(int item) { return item == 1 ? 2 : 1; }
-int BatteryItemFromType(std::uint8_t type) { return type == 2 ? 1 : 0; }
+std::uint8_t BatteryTypeFromItem(int item) {
+    return item == 1 ? 2 : 1;
+}
+int BatteryItemFromType(std::uint8_t type) {
+    return type == 2 ? 1 : 0;
+}
 std::uint8_t MotorTypeFromItem(int item) {
     return item == 1 || item == 2 ? static_cast<std::uint8_t>(item) : 0;
 }
-int MotorItemFromType(std::uint8_t type) { return type == 1 || type == 2 ? type : 0; }
+int MotorItemFromType(std::uint8_t type) {
+    return type == 1 || type == 2 ? type : 0;
+}
 
-RobotMessage MakeUserSettingsBlock(int position, std::uint8_t batteryType,
-                                   std::uint8_t motorType) {
+RobotMessage MakeUserSettingsBlock(int position, std::uint8_t batteryType, std::uint8_t motorType) {
     auto [first, second] = TrimBytesFromPosition(position);
     std::array<std::uint8_t, BLOCK_PAYLOAD> payload;
     payload.fill(0xFF);

@@ -44,13 +44,12 @@ std::pair<std::uint8_t, std::uint8_t> TrimBytesFromPosition(int position);
 int PositionFromTrimBytes(std::uint8_t first, std::uint8_t second);
 
 // The settings page's items as robot values and back.
-std::uint8_t BatteryTypeFromItem(int item);  // item 1 -> 2, else 1
-int BatteryItemFromType(std::uint8_t type);   // 2 -> 1, else 0
-std::uint8_t MotorTypeFromItem(int item);     // 1 -> 1, 2 -> 2, else 0
-int MotorItemFromType(std::uint8_t type);     // 1 -> 1, 2 -> 2, else 0
+std::uint8_t BatteryTypeFromItem(int item); // item 1 -> 2, else 1
+int BatteryItemFromType(std::uint8_t type); // 2 -> 1, else 0
+std::uint8_t MotorTypeFromItem(int item);   // 1 -> 1, 2 -> 2, else 0
+int MotorItemFromType(std::uint8_t type);   // 1 -> 1, 2 -> 2, else 0
 
-RobotMessage MakeUserSettingsBlock(int position, std::uint8_t batteryType,
-                                   std::uint8_t motorType);
+RobotMessage MakeUserSettingsBlock(int position, std::uint8_t batteryType, std::uint8_t motorType);
 
 // What the worker posts after reading the initial information.
 std::uint32_t RobotInfoWParam(const RobotReport& report);
@@ -68,7 +67,7 @@ VoltageJudgement JudgeSupplyVoltage(int batteryType, int raw);
 // Everything the information area draws.
 struct InformationDisplay {
     bool connected = false;
-    std::string title; // "テヌカ接続中" or "テヌカ未接続"
+    std::string title;        // "テヌカ接続中" or "テヌカ未接続"
     VoltageJudgement voltage; // meaningful only while connected
     friend bool operator==(const InformationDisplay&, const InformationDisplay&) = default;
 };

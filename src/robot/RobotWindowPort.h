@@ -5,8 +5,8 @@
 // show the settings page's controls. Every call here may come from the
 // worker thread.
 
-#include <condition_variable>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -50,8 +50,7 @@ class IRobotWindowPort {
 public:
     virtual ~IRobotWindowPort() = default;
     // Queued to the window's thread; never handled inside the call.
-    virtual void PostMessage(WindowMessage message, std::uint32_t wParam,
-                             std::uint32_t lParam) = 0;
+    virtual void PostMessage(WindowMessage message, std::uint32_t wParam, std::uint32_t lParam) = 0;
     // No pupil input while a transfer runs.
     virtual void EnableMainWindow(bool enable) = 0;
     // The robot settings page shows its controls once the robot's values are in.
@@ -73,9 +72,7 @@ public:
     void PostMessage(WindowMessage message, std::uint32_t wParam, std::uint32_t lParam) override {
         Push(Entry{Kind::Post, PostedMessage{message, wParam, lParam}, false});
     }
-    void EnableMainWindow(bool enable) override {
-        Push(Entry{Kind::Enable, {}, enable});
-    }
+    void EnableMainWindow(bool enable) override { Push(Entry{Kind::Enable, {}, enable}); }
     void ShowRobotControls() override { Push(Entry{Kind::ShowControls, {}, false}); }
 
     // The oldest entry, waiting up to the timeout for one.

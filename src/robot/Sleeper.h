@@ -30,7 +30,8 @@ public:
     void Sleep(int milliseconds) override {
         requested_.fetch_add(milliseconds);
         if (divisor_ > 0)
-            std::this_thread::sleep_for(std::chrono::microseconds(1000LL * milliseconds / divisor_));
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(1000LL * milliseconds / divisor_));
     }
     std::int64_t RequestedMilliseconds() const { return requested_.load(); }
     void Reset() { requested_ = 0; }

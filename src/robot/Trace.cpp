@@ -8,7 +8,9 @@ namespace {
 std::atomic<TraceSink> g_sink{nullptr};
 }
 
-void SetRobotTraceSink(TraceSink sink) { g_sink.store(sink); }
+void SetRobotTraceSink(TraceSink sink) {
+    g_sink.store(sink);
+}
 
 void RobotTrace(std::string_view text) {
     if (TraceSink sink = g_sink.load())

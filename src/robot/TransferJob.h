@@ -22,8 +22,8 @@ struct TransferJob {
     // The chart to compile, or a machine-code image to send instead.
     const CFlowObjectManager* chart = nullptr;
     std::optional<CMachineData::Bytes> machineCode;
-    std::shared_ptr<ISleeper> sleeper;  // null: real time
-    int readyTimeoutMs = 10000;         // for the robot's information
+    std::shared_ptr<ISleeper> sleeper; // null: real time
+    int readyTimeoutMs = 10000;        // for the robot's information
     int transferTimeoutMs = 30000;
 };
 

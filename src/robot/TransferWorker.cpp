@@ -139,8 +139,8 @@ private:
         std::copy(message.begin(), message.end(), report.begin() + 1);
         for (int i = 0; i < 2; ++i) {
             auto device = Device();
-            if (!device || device->Write(report.data(), report.size()) !=
-                               static_cast<int>(REPORT_SIZE))
+            if (!device ||
+                device->Write(report.data(), report.size()) != static_cast<int>(REPORT_SIZE))
                 return false;
         }
         return true;
@@ -272,11 +272,17 @@ TransferWorker::TransferWorker(TransferWorkerServices services, std::shared_ptr<
     shared_->sleeper = sleeper ? std::move(sleeper) : std::make_shared<SystemSleeper>();
 }
 
-TransferWorker::~TransferWorker() { StopWorker(); }
+TransferWorker::~TransferWorker() {
+    StopWorker();
+}
 
-void TransferWorker::SetChart(const CFlowObjectManager* chart) { shared_->chart.store(chart); }
+void TransferWorker::SetChart(const CFlowObjectManager* chart) {
+    shared_->chart.store(chart);
+}
 
-int TransferWorker::State() const { return shared_->state.load(); }
+int TransferWorker::State() const {
+    return shared_->state.load();
+}
 
 bool TransferWorker::StartWorker() {
     if (thread_.joinable())
@@ -339,7 +345,9 @@ void TransferWorker::RequestTransfer() {
         services_.log.AddLine(texts::kDeviceNotReady);
 }
 
-void TransferWorker::RequestMachineCodeTransfer() { shared_->state.store(SendMachineCode); }
+void TransferWorker::RequestMachineCodeTransfer() {
+    shared_->state.store(SendMachineCode);
+}
 
 void TransferWorker::RequestInfoReread() {
     if (services_.usb.IsOpen())

@@ -19,9 +19,9 @@
 #include "model/MessageLog.h"
 #include "model/Prompts.h"
 #include "robot/RobotPageValues.h"
+#include "robot/RobotWindowPort.h"
 #include "robot/Sleeper.h"
 #include "robot/UsbInterface.h"
-#include "robot/RobotWindowPort.h"
 
 namespace vok {
 

@@ -44,7 +44,9 @@ bool IsRobotInterfaceName(std::string_view upper) {
     return pid && (*pid & 0xFFFFu) == RobotProductId;
 }
 
-bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+bool IsHex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
 
 // The Linux form: a HID device's sysfs name "BBBB:VVVV:PPPP.NNNN" anywhere
 // in the path, e.g. /sys/devices/.../0003:1209:B0C1.0004/hidraw/hidraw2.

@@ -149,7 +149,8 @@ int VirtualRobot::Enumerate(std::vector<UsbDeviceInfo>& out) {
     std::lock_guard g(state_->mutex);
     if (!state_->plugged)
         return 0;
-    out.push_back(UsbDeviceInfo{RobotVendorId, RobotProductId, 0x0100, "VIRTUAL-0001", kDevicePath});
+    out.push_back(
+        UsbDeviceInfo{RobotVendorId, RobotProductId, 0x0100, "VIRTUAL-0001", kDevicePath});
     return 1;
 }
 
@@ -263,8 +264,7 @@ std::size_t VirtualRobot::ReportCount() const {
 
 bool VirtualRobot::WaitForReports(std::size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(state_->mutex);
-    return state_->changed.wait_for(lock, timeout,
-                                    [&] { return state_->reports.size() >= count; });
+    return state_->changed.wait_for(lock, timeout, [&] { return state_->reports.size() >= count; });
 }
 
 void VirtualRobot::ClearReports() {

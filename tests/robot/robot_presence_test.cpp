@@ -17,7 +17,8 @@ TEST(RobotPresence, StartUpWithTheRobotReadsItsInformation) {
     host.robot.SetSupplyVoltage(133);
     host.presence.Start();
     ASSERT_TRUE(host.PumpUntilLogged(texts::kInfoRead));
-    EXPECT_EQ(host.log.lines, (Lines{texts::kUsbReady, texts::kRobotOpenedAtStart, texts::kInfoRead}));
+    EXPECT_EQ(host.log.lines,
+              (Lines{texts::kUsbReady, texts::kRobotOpenedAtStart, texts::kInfoRead}));
     EXPECT_TRUE(host.watcher.running);
     EXPECT_GE(host.view.toolBarRefreshes, 1);
     EXPECT_EQ(host.controlsShown, 1);
@@ -89,7 +90,8 @@ TEST(RobotPresence, UnplugWhileIdleDetaches) {
 TEST(RobotPresence, OtherDevicesComingAndGoingAreIgnored) {
     RobotHost host;
     host.StartConnected();
-    DeviceBroadcast mouse{DBT_DEVTYP_DEVICEINTERFACE, "/sys/devices/x/0003:046D:C52B.0001/hidraw/hidraw0"};
+    DeviceBroadcast mouse{DBT_DEVTYP_DEVICEINTERFACE,
+                          "/sys/devices/x/0003:046D:C52B.0001/hidraw/hidraw0"};
     EXPECT_TRUE(host.presence.OnDeviceChange(DBT_DEVICEREMOVECOMPLETE, &mouse));
     EXPECT_TRUE(host.presence.OnDeviceChange(DBT_DEVICEARRIVAL, &mouse));
     EXPECT_EQ(host.port.Pending(), 0u);

@@ -9,8 +9,8 @@ namespace {
 
 TEST(TrimTable, EveryPositionSurvivesTheRoundTripThroughTheRobotsInformation) {
     const std::pair<std::uint8_t, std::uint8_t> expected[13] = {
-        {6, 0xF9}, {6, 0xFB}, {6, 0xFD}, {6, 0}, {4, 0}, {2, 0}, {0, 0},
-        {0, 2}, {0, 4}, {0, 6}, {0xFD, 6}, {0xFB, 6}, {0xF9, 6}};
+        {6, 0xF9}, {6, 0xFB}, {6, 0xFD}, {6, 0},    {4, 0},    {2, 0},   {0, 0},
+        {0, 2},    {0, 4},    {0, 6},    {0xFD, 6}, {0xFB, 6}, {0xF9, 6}};
     for (int p = TRIM_MIN; p <= TRIM_MAX; ++p) {
         SCOPED_TRACE(p);
         auto bytes = TrimBytesFromPosition(p);
@@ -136,24 +136,22 @@ constexpr const char* kCharge = " 充電してください\n\n";
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, SupplyVoltage,
-    ::testing::Values(VoltageCase{1, 124, " 電源電圧：2.4 v\n\n", true, kReplace},
-                      VoltageCase{1, 125, " 電源電圧：2.4 v\n\n", true, ""},
-                      VoltageCase{1, 137, " 電源電圧：2.6 v\n\n", true, ""},
-                      VoltageCase{1, 138, " 電源電圧：2.7 v\n\n", false, ""},
-                      VoltageCase{1, 130, " 電源電圧：2.5 v\n\n", true, ""},
-                      VoltageCase{1, 100, " 電源電圧：1.9 v\n\n", true, kReplace},
-                      VoltageCase{1, 189, " 電源電圧：3.7 v\n\n", false, ""},
-                      VoltageCase{2, 109, " 電源電圧：2.1 v\n\n", true, kCharge},
-                      VoltageCase{2, 110, " 電源電圧：2.1 v\n\n", true, ""},
-                      VoltageCase{2, 132, " 電源電圧：2.5 v\n\n", true, ""},
-                      VoltageCase{2, 133, " 電源電圧：2.6 v\n\n", false, ""},
-                      VoltageCase{1, 69, kUnknown, false, kReplace},
-                      VoltageCase{2, 69, kUnknown, false, kCharge},
-                      VoltageCase{1, 70, " 電源電圧：1.3 v\n\n", true, kReplace},
-                      VoltageCase{1, 190, kUnknown, false, ""},
-                      VoltageCase{2, 190, kUnknown, false, ""},
-                      VoltageCase{0, 150, kUnknown, false, ""},
-                      VoltageCase{3, 60, kUnknown, false, ""}));
+    ::testing::Values(
+        VoltageCase{1, 124, " 電源電圧：2.4 v\n\n", true, kReplace},
+        VoltageCase{1, 125, " 電源電圧：2.4 v\n\n", true, ""},
+        VoltageCase{1, 137, " 電源電圧：2.6 v\n\n", true, ""},
+        VoltageCase{1, 138, " 電源電圧：2.7 v\n\n", false, ""},
+        VoltageCase{1, 130, " 電源電圧：2.5 v\n\n", true, ""},
+        VoltageCase{1, 100, " 電源電圧：1.9 v\n\n", true, kReplace},
+        VoltageCase{1, 189, " 電源電圧：3.7 v\n\n", false, ""},
+        VoltageCase{2, 109, " 電源電圧：2.1 v\n\n", true, kCharge},
+        VoltageCase{2, 110, " 電源電圧：2.1 v\n\n", true, ""},
+        VoltageCase{2, 132, " 電源電圧：2.5 v\n\n", true, ""},
+        VoltageCase{2, 133, " 電源電圧：2.6 v\n\n", false, ""},
+        VoltageCase{1, 69, kUnknown, false, kReplace}, VoltageCase{2, 69, kUnknown, false, kCharge},
+        VoltageCase{1, 70, " 電源電圧：1.3 v\n\n", true, kReplace},
+        VoltageCase{1, 190, kUnknown, false, ""}, VoltageCase{2, 190, kUnknown, false, ""},
+        VoltageCase{0, 150, kUnknown, false, ""}, VoltageCase{3, 60, kUnknown, false, ""}));
 
 TEST(InformationArea, ShowsTheJudgementOnlyWhileConnected) {
     InformationDisplay off = ComposeInformation(false, 1, 124);

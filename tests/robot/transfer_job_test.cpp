@@ -79,9 +79,9 @@ TEST(TransferJob, SendsTheChartAndLetsTheRobotGo) {
     s.job.chart = &small.chart;
     TransferJobResult result = s.Run();
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(s.log.lines, (Lines{texts::kRobotOpenedAtStart, texts::kInfoRead,
-                                  texts::kSendingFlowchart, texts::kTransferFinished,
-                                  texts::kRobotClosed}));
+    EXPECT_EQ(s.log.lines,
+              (Lines{texts::kRobotOpenedAtStart, texts::kInfoRead, texts::kSendingFlowchart,
+                     texts::kTransferFinished, texts::kRobotClosed}));
     const ProgramImage image = BuildProgramImage(small.chart);
     auto program = s.robot.Program();
     EXPECT_TRUE(std::equal(program.begin(), program.end(), image.begin()));
@@ -123,7 +123,8 @@ TEST(TransferJob, EveryWayOfNotSending) {
 #ifdef VOK_CLI_PATH
 // The tool itself, as a script would run it.
 int RunCli(const std::string& arguments, const std::string& errFile) {
-    const std::string command = std::string(VOK_CLI_PATH) + " " + arguments + " >/dev/null 2>" + errFile;
+    const std::string command =
+        std::string(VOK_CLI_PATH) + " " + arguments + " >/dev/null 2>" + errFile;
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -149,19 +150,23 @@ TEST(VokCliTransfer, DumpsWhatTheVirtualRobotReceived) {
     ProgramImage bytes;
     std::copy(image.begin(), image.end(), bytes.begin());
     for (int m = 0; m < 17; ++m) {
-        const RobotMessage expected = m < 16 ? MakeBlock(bytes, m) : MakeEndOfTransfer(AREA_PROGRAM);
+        const RobotMessage expected =
+            m < 16 ? MakeBlock(bytes, m) : MakeEndOfTransfer(AREA_PROGRAM);
         for (int copy = 0; copy < 2; ++copy) {
             const std::string report = reports.substr((2 * m + copy) * 65u, 65);
             EXPECT_EQ(report[0], 0) << m;
-            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), report.begin() + 1,
-                                   [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }))
+            EXPECT_TRUE(std::equal(
+                expected.begin(), expected.end(), report.begin() + 1,
+                [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }))
                 << "message " << m;
         }
     }
 
     // The same program as a machine-code file gives the same reports.
     const std::string dump2 = dir.File("reports2.bin");
-    ASSERT_EQ(RunCli("transfer --virtual-robot --dump " + dump2 + " --bin " + program, dir.File("err2")), 0);
+    ASSERT_EQ(
+        RunCli("transfer --virtual-robot --dump " + dump2 + " --bin " + program, dir.File("err2")),
+        0);
     EXPECT_EQ(ReadAll(dump2), reports);
 }
 
@@ -170,7 +175,8 @@ TEST(VokCliTransfer, RefusesAMachineCodeFileOfTheWrongSize) {
     const std::string path = dir.File("short.bin");
     WriteBytes(path, 511);
     const std::string dump = dir.File("reports.bin");
-    EXPECT_EQ(RunCli("transfer --virtual-robot --dump " + dump + " --bin " + path, dir.File("err")), 1);
+    EXPECT_EQ(RunCli("transfer --virtual-robot --dump " + dump + " --bin " + path, dir.File("err")),
+              1);
     EXPECT_NE(ReadAll(dir.File("err")).find("ファイルサイズエラー"), std::string::npos);
     EXPECT_FALSE(fs::exists(dump));
     EXPECT_EQ(RunCli("transfer --dump " + dump + " " + path, dir.File("err")), 2);

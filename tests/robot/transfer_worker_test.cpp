@@ -49,9 +49,9 @@ TEST(TransferWorker, FlowchartProgramGoesOutAsThirtyFourReports) {
     auto program = host.robot.Program();
     EXPECT_TRUE(std::equal(program.begin(), program.end(), image.begin()));
 
-    EXPECT_EQ(host.log.lines, (std::vector<std::string>{texts::kSendingFlowchart,
-                                                         texts::kTransferFinished,
-                                                         texts::kRobotClosed}));
+    EXPECT_EQ(host.log.lines,
+              (std::vector<std::string>{texts::kSendingFlowchart, texts::kTransferFinished,
+                                        texts::kRobotClosed}));
     EXPECT_EQ(host.windowDisables, 1);
     EXPECT_TRUE(host.windowEnabled);
     EXPECT_FALSE(host.usb.IsOpen());
@@ -83,11 +83,11 @@ TEST(TransferWorker, DetachChoiceAfterAFlowchartTransfer) {
         ASSERT_TRUE(host.PumpUntil([&] { return host.worker->State() == expected; }));
         host.PumpUntil([&] { return host.port.Pending() == 0; });
         ASSERT_FALSE(host.handled.empty());
-        EXPECT_EQ(host.handled.back(),
-                  (PostedMessage{WM_TRANSFER_STATUS,
-                                 choice == AFTER_TRANSFER_KEEP ? STATUS_FINISHED
-                                                               : STATUS_FINISHED_DETACH,
-                                 0}));
+        EXPECT_EQ(
+            host.handled.back(),
+            (PostedMessage{WM_TRANSFER_STATUS,
+                           choice == AFTER_TRANSFER_KEEP ? STATUS_FINISHED : STATUS_FINISHED_DETACH,
+                           0}));
         EXPECT_EQ(host.usb.IsOpen(), choice == AFTER_TRANSFER_KEEP);
         EXPECT_EQ(host.log.Contains(texts::kRobotClosed), choice == AFTER_TRANSFER_DETACH);
         EXPECT_EQ(host.presence.Information().connected, choice == AFTER_TRANSFER_KEEP);
@@ -122,9 +122,9 @@ TEST(TransferWorker, UserSettingsGoOutFromThePageAndTheRobotIsAlwaysDetached) {
     EXPECT_EQ(block[14], 1);
     EXPECT_EQ(host.robot.CurrentSettings(), (VirtualRobot::Settings{6, 0xF9, 2, 1}));
     EXPECT_EQ(host.robot.SettingsCommits(), 1);
-    EXPECT_EQ(host.log.lines, (std::vector<std::string>{texts::kSendingSettings,
-                                                         texts::kTransferFinished,
-                                                         texts::kRobotClosed}));
+    EXPECT_EQ(host.log.lines,
+              (std::vector<std::string>{texts::kSendingSettings, texts::kTransferFinished,
+                                        texts::kRobotClosed}));
     // Detached: the page is reset and hidden.
     EXPECT_EQ(host.page.trimPosition.load(), 0);
     EXPECT_EQ(host.page.batteryItem.load(), 0);
@@ -161,9 +161,9 @@ TEST(TransferWorker, MachineCodeFileGoesOutUnchangedAndTheBufferIsEmptied) {
     CMachineData::Bytes empty;
     empty.fill(0xFF);
     EXPECT_EQ(host.machine.Snapshot(), empty);
-    EXPECT_EQ(host.log.lines, (std::vector<std::string>{texts::kSendingMachineCode,
-                                                         texts::kTransferFinished,
-                                                         texts::kRobotClosed}));
+    EXPECT_EQ(host.log.lines,
+              (std::vector<std::string>{texts::kSendingMachineCode, texts::kTransferFinished,
+                                        texts::kRobotClosed}));
 }
 
 TEST(TransferWorker, EmptyMachineCodeBufferSendsSixteenBlankMessages) {
@@ -251,9 +251,8 @@ TEST(TransferWorker, InitialInformationIsRetriedUntilItIsRead) {
     ASSERT_TRUE(host.PumpUntilLogged(texts::kInfoRead));
     EXPECT_EQ(host.robot.ReadCount(), 4);
     EXPECT_EQ(host.controlsShown, 1);
-    EXPECT_EQ(host.log.lines,
-              (std::vector<std::string>{texts::kUsbReady, texts::kRobotOpenedAtStart,
-                                        texts::kInfoRead}));
+    EXPECT_EQ(host.log.lines, (std::vector<std::string>{
+                                  texts::kUsbReady, texts::kRobotOpenedAtStart, texts::kInfoRead}));
     const InformationDisplay& info = host.view.information;
     EXPECT_TRUE(info.connected);
     EXPECT_EQ(info.voltage.voltageLine, " 電源電圧：2.4 v\n\n");
@@ -313,7 +312,7 @@ TEST(TransferWorker, WriteFailureStopsTheTransferAndDetaches) {
         ASSERT_TRUE(host.PumpUntilLogged(texts::kRobotClosed));
 
         EXPECT_EQ(host.log.lines, (std::vector<std::string>{c.started, texts::kTransferFailed,
-                                                             texts::kRobotClosed}));
+                                                            texts::kRobotClosed}));
         EXPECT_TRUE(std::find(host.handled.begin(), host.handled.end(),
                               PostedMessage{WM_TRANSFER_STATUS, STATUS_FAILED, c.kind}) !=
                     host.handled.end());
@@ -340,9 +339,9 @@ TEST(TransferWorker, UnplugDuringATransfer) {
     host.presence.OnDeviceChange(removal.eventType, &removal.data);
     host.PumpUntil([&] { return host.port.Pending() == 0; });
 
-    EXPECT_EQ(host.log.lines, (std::vector<std::string>{texts::kSendingFlowchart,
-                                                         texts::kTransferFailed,
-                                                         texts::kRobotClosed}));
+    EXPECT_EQ(host.log.lines,
+              (std::vector<std::string>{texts::kSendingFlowchart, texts::kTransferFailed,
+                                        texts::kRobotClosed}));
     EXPECT_EQ(host.robot.ReportCount(), 0u);
     EXPECT_TRUE(host.windowEnabled);
     EXPECT_FALSE(host.usb.IsOpen());

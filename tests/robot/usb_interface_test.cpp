@@ -44,17 +44,24 @@ TEST_P(RobotPath, IsRecognisedByItsIds) {
 INSTANTIATE_TEST_SUITE_P(
     Forms, RobotPath,
     ::testing::Values(
-        PathCase{R"(\\?\hid#vid_1209&pid_b0c1#7&1a2b3c&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030})", true},
+        PathCase{
+            R"(\\?\hid#vid_1209&pid_b0c1#7&1a2b3c&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030})",
+            true},
         PathCase{R"(\\?\HID#VID_1209&PID_B0C1#7&1A2B3C&0&0000)", true},
         PathCase{R"(\\?\HID#VID_1209&PID_B0C2#7&1A2B3C&0&0000)", false},
         PathCase{R"(\\?\HID#VID_046D&PID_B0C1#7&1A2B3C&0&0000)", false},
         PathCase{R"(\\?\HID#VID_1209&MI_00#7&1A2B3C)", false}, // no PID_
         PathCase{R"(\\?\HID#VID_1209&PID_B0)", false},         // cut short
-        PathCase{"/sys/devices/pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.0/0003:1209:B0C1.0004/hidraw/hidraw2", true},
-        PathCase{"/sys/devices/pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.0/0003:1209:b0c1.000a/hidraw/hidraw2", true},
-        PathCase{"/sys/devices/pci0000:00/0000:00:14.0/usb1/1-3/1-3:1.0/0003:046D:C52B.0001/hidraw/hidraw0", false},
-        PathCase{"/dev/hidraw0", false},
-        PathCase{"", false}));
+        PathCase{"/sys/devices/pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.0/0003:1209:B0C1.0004/hidraw/"
+                 "hidraw2",
+                 true},
+        PathCase{"/sys/devices/pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.0/0003:1209:b0c1.000a/hidraw/"
+                 "hidraw2",
+                 true},
+        PathCase{"/sys/devices/pci0000:00/0000:00:14.0/usb1/1-3/1-3:1.0/0003:046D:C52B.0001/hidraw/"
+                 "hidraw0",
+                 false},
+        PathCase{"/dev/hidraw0", false}, PathCase{"", false}));
 
 TEST(DeviceChange, OnlyArrivalAndRemovalOfTheRobotCount) {
     const std::string robot = "/sys/devices/x/0003:1209:B0C1.0004/hidraw/hidraw2";
@@ -103,7 +110,9 @@ public:
             data[5] = 0x55;
             return 65;
         }
-        UsbDeviceInfo Info() const override { return {RobotVendorId, RobotProductId, 0x0200, "S1", ""}; }
+        UsbDeviceInfo Info() const override {
+            return {RobotVendorId, RobotProductId, 0x0200, "S1", ""};
+        }
 
     private:
         ScriptedBackend& b_;

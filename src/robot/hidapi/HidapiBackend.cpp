@@ -47,7 +47,8 @@ UsbDeviceInfo FromHidapi(const hid_device_info& d) {
 
 class HidapiDevice final : public IHidDevice {
 public:
-    HidapiDevice(hid_device* device, UsbDeviceInfo info) : device_(device), info_(std::move(info)) {}
+    HidapiDevice(hid_device* device, UsbDeviceInfo info)
+        : device_(device), info_(std::move(info)) {}
     ~HidapiDevice() override { hid_close(device_); }
     HidapiDevice(const HidapiDevice&) = delete;
     HidapiDevice& operator=(const HidapiDevice&) = delete;

@@ -6,7 +6,9 @@
 
 namespace vok {
 
-UdevDeviceWatcher::~UdevDeviceWatcher() { Stop(); }
+UdevDeviceWatcher::~UdevDeviceWatcher() {
+    Stop();
+}
 
 bool UdevDeviceWatcher::Start() {
     Stop();
@@ -16,7 +18,8 @@ bool UdevDeviceWatcher::Start() {
         return false;
     }
     monitor_ = udev_monitor_new_from_netlink(udev_, "udev");
-    if (!monitor_ || udev_monitor_filter_add_match_subsystem_devtype(monitor_, "hidraw", nullptr) < 0 ||
+    if (!monitor_ ||
+        udev_monitor_filter_add_match_subsystem_devtype(monitor_, "hidraw", nullptr) < 0 ||
         udev_monitor_enable_receiving(monitor_) < 0) {
         why_ = "the udev monitor cannot be started; the robot is found by rescan only";
         Stop();
