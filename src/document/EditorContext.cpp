@@ -14,9 +14,13 @@ namespace {
 std::atomic<CEditorContext*> g_instance{nullptr};
 
 #ifdef _WIN32
-bool IsSeparator(char c) { return c == '\\' || c == '/' || c == ':'; }
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/' || c == ':';
+}
 #else
-bool IsSeparator(char c) { return c == '/'; }
+bool IsSeparator(char c) {
+    return c == '/';
+}
 #endif
 } // namespace
 
@@ -62,9 +66,13 @@ CEditorContext::~CEditorContext() {
     g_instance.compare_exchange_strong(self, nullptr);
 }
 
-CEditorContext* CEditorContext::Instance() { return g_instance.load(); }
+CEditorContext* CEditorContext::Instance() {
+    return g_instance.load();
+}
 
-void CEditorContext::SetInstance(CEditorContext* context) { g_instance.store(context); }
+void CEditorContext::SetInstance(CEditorContext* context) {
+    g_instance.store(context);
+}
 
 void CEditorContext::SetWindowPort(IWindowPort* window) {
     window_ = window;
@@ -199,7 +207,9 @@ ObjectId CEditorContext::CompleteLine(ObjectId endId, int x, int y) {
     return id;
 }
 
-void CEditorContext::StartMove() { chart_.BeginMove(scrollX, scrollY); }
+void CEditorContext::StartMove() {
+    chart_.BeginMove(scrollX, scrollY);
+}
 
 int CEditorContext::CompleteMove() {
     std::vector<ObjectId> brokenLines;

@@ -124,12 +124,12 @@ public:
     int SaveChartAs(const REPORT_HEADER& report);
 
     // --- view state shared by the panes -------------------------------------------------
-    int wholeView = 0;        // 0 normal view, 1 whole view
-    int mouseMode = 0;        // 0 idle, 1 moving, 2 framing, 3 linking
+    int wholeView = 0; // 0 normal view, 1 whole view
+    int mouseMode = 0; // 0 idle, 1 moving, 2 framing, 3 linking
     int statusBarHeight = 0;
-    int scrollX = 0;          // first visible column
-    int scrollY = 0;          // first visible row
-    int selectedPage = 0;     // 0 flowchart, 1 robot settings, 2 report
+    int scrollX = 0;      // first visible column
+    int scrollY = 0;      // first visible row
+    int selectedPage = 0; // 0 flowchart, 1 robot settings, 2 report
     int windowSizeSet = 0;
     int windowWidth = 1024;
     int windowHeight = 768;

@@ -32,7 +32,7 @@ struct RECORD {
 
     std::int32_t type = CREATED;
     std::vector<ObjectId> ids;
-    std::int32_t dx = 0;  // MOVED: the distance the objects moved
+    std::int32_t dx = 0; // MOVED: the distance the objects moved
     std::int32_t dy = 0;
     std::uint32_t codeA = 0; // CODE_CHANGED: the code words before the change
     std::uint32_t codeB = 0xFFFFFFFFu;

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "codegen/TNKProgramManager.h"
 #include "EditorContextFixture.h"
+#include "codegen/TNKProgramManager.h"
 
 namespace vok::testing::editing {
 namespace {

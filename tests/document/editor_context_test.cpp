@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "document/ChartFile.h"
 #include "EditorContextFixture.h"
+#include "document/ChartFile.h"
 
 namespace vok::testing::editing {
 namespace {
@@ -126,9 +126,9 @@ TEST_F(EditorContext, PaletteChoiceChecksTheLimitsOfEachKind) {
     prompts.messages.clear();
     EXPECT_EQ(context.SelectPaletteItem(12), 3);
     EXPECT_EQ(context.SelectPaletteItem(13), 3);
-    EXPECT_EQ(prompts.MessageTexts(), (std::vector<std::string>{
-                                          "くり返しはフローチャートに10個以内です",
-                                          "もどるはフローチャートに10個以内です"}));
+    EXPECT_EQ(prompts.MessageTexts(),
+              (std::vector<std::string>{"くり返しはフローチャートに10個以内です",
+                                        "もどるはフローチャートに10個以内です"}));
 
     EXPECT_EQ(context.SelectPaletteItem(-1), 0);
     EXPECT_EQ(context.paletteCurrentItem, -1);
@@ -186,8 +186,7 @@ struct EditSession : ContextSession {
 
 TEST(EditorContextSession, EveryEditMarksTheDocumentAndUndoPutsTheChartBack) {
     const std::vector<EditCase> cases = {
-        {"place",
-         [](EditSession& t) { t.ThreeLinked(); },
+        {"place", [](EditSession& t) { t.ThreeLinked(); },
          [](EditSession& t) { t.context.PlaceSymbol(KIND_SENSOR, 480, 96); },
          [](EditSession& t) { EXPECT_EQ(t.chart().SymbolCount(), 4); }},
         {"link",
@@ -195,21 +194,21 @@ TEST(EditorContextSession, EveryEditMarksTheDocumentAndUndoPutsTheChartBack) {
              t.start = t.context.PlaceSymbol(KIND_START, 96, 0);
              t.fwd = t.context.PlaceSymbol(KIND_FWD, 96, 96);
          },
-         [](EditSession& t) { t.line1 = t.Link(t.start, CONNECTOR_NEXT, t.fwd, {{144, 72}}); },
+         [](EditSession& t) {
+             t.line1 = t.Link(t.start, CONNECTOR_NEXT, t.fwd, {{144, 72}});
+         },
          [](EditSession& t) {
              EXPECT_NE(t.line1, 0);
              EXPECT_EQ(t.Links(t.start, CONNECTOR_NEXT), (std::vector<ObjectId>{t.fwd}));
          }},
-        {"move",
-         [](EditSession& t) { t.ThreeLinked(); },
+        {"move", [](EditSession& t) { t.ThreeLinked(); },
          [](EditSession& t) { EXPECT_EQ(t.Drag(t.fwd, 480, 0), 1); },
          [](EditSession& t) {
              EXPECT_EQ(t.chart().FindObject(t.fwd)->Bounds().left, 576);
              EXPECT_FALSE(t.IsLive(t.line1));
              EXPECT_FALSE(t.IsLive(t.line2));
          }},
-        {"move all",
-         [](EditSession& t) { t.ThreeLinked(); },
+        {"move all", [](EditSession& t) { t.ThreeLinked(); },
          [](EditSession& t) {
              t.chart().SelectAll();
              t.context.Select(t.fwd, false, 96, 96);
@@ -222,15 +221,15 @@ TEST(EditorContextSession, EveryEditMarksTheDocumentAndUndoPutsTheChartBack) {
              EXPECT_TRUE(t.IsLive(t.line1));
              EXPECT_TRUE(t.IsLive(t.line2));
          }},
-        {"delete",
-         [](EditSession& t) { t.ThreeLinked(); },
+        {"delete", [](EditSession& t) { t.ThreeLinked(); },
          [](EditSession& t) {
              t.context.Select(t.fwd, true, 96, 96);
              EXPECT_EQ(t.context.DeleteSelected().size(), 3u);
          },
-         [](EditSession& t) { EXPECT_EQ(t.LiveIds(), (std::vector<ObjectId>{t.start, t.end})); }},
-        {"cut",
-         [](EditSession& t) { t.ThreeLinked(); },
+         [](EditSession& t) {
+             EXPECT_EQ(t.LiveIds(), (std::vector<ObjectId>{t.start, t.end}));
+         }},
+        {"cut", [](EditSession& t) { t.ThreeLinked(); },
          [](EditSession& t) {
              t.context.Select(t.fwd, true, 96, 96);
              t.context.Select(t.end, false, 96, 192);
@@ -263,14 +262,15 @@ TEST(EditorContextSession, EveryEditMarksTheDocumentAndUndoPutsTheChartBack) {
              t.context.DeleteSelected();
              t.context.ClearHistory(); // the chart is empty now
          },
-         [](EditSession& t) { EXPECT_EQ(t.context.Paste(Point{480, 480}).size(), 5u); },
+         [](EditSession& t) {
+             EXPECT_EQ(t.context.Paste(Point{480, 480}).size(), 5u);
+         },
          [](EditSession& t) {
              EXPECT_TRUE(t.chart().HasStart());
              EXPECT_EQ(t.chart().SelectionBounds().left, 480);
              EXPECT_EQ(t.chart().SelectionBounds().top, 480);
          }},
-        {"change settings",
-         [](EditSession& t) { t.ThreeLinked(); },
+        {"change settings", [](EditSession& t) { t.ThreeLinked(); },
          [](EditSession& t) {
              t.dialogs.operationAnswers.push_back(OperationChoice{1, 2, "2.5"});
              EXPECT_EQ(t.context.ChangeSettings(t.fwd), 1);
@@ -608,8 +608,9 @@ TEST_F(OpenChartTest, RejectedFileLeavesAnEmptyUntitledCleanChartAndAnEmptyRepor
     EXPECT_EQ(context.FileName(), "");
     EXPECT_EQ(context.History().Count(), 0u);
     EXPECT_EQ(window.Current(), kUntitledTitle);
-    EXPECT_EQ(prompts.MessageTexts(),
-              (std::vector<std::string>{FormatChartProblem(0, 3), "ファイルの読み込みを中止しました"}));
+    EXPECT_EQ(
+        prompts.MessageTexts(),
+        (std::vector<std::string>{FormatChartProblem(0, 3), "ファイルの読み込みを中止しました"}));
     EXPECT_EQ(LastLogLine(), "ファイル(" + bad + ")の読み込みを中止しました");
 
     // A file that is not there at all goes the same way.
@@ -618,8 +619,9 @@ TEST_F(OpenChartTest, RejectedFileLeavesAnEmptyUntitledCleanChartAndAnEmptyRepor
     prompts.openChoices.push_back(dir.File("missing.xml"));
     EXPECT_EQ(context.OpenChart(report), 1);
     EXPECT_EQ(report, REPORT_HEADER{});
-    EXPECT_EQ(prompts.MessageTexts(), (std::vector<std::string>{"正常に読み込めません(構文エラー)",
-                                                                "ファイルの読み込みを中止しました"}));
+    EXPECT_EQ(prompts.MessageTexts(),
+              (std::vector<std::string>{"正常に読み込めません(構文エラー)",
+                                        "ファイルの読み込みを中止しました"}));
     EXPECT_EQ(LastLogLine(), "ファイル(" + dir.File("missing.xml") + ")の読み込みを中止しました");
 }
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "document/History.h"
 #include "EditorContextFixture.h"
+#include "document/History.h"
 
 namespace vok::testing::editing {
 namespace {

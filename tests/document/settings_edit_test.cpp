@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "EditorContextFixture.h"
 #include "codegen/TNKProgramManager.h"
 #include "document/ChartFile.h"
-#include "EditorContextFixture.h"
 
 namespace vok::testing::editing {
 namespace {
@@ -36,9 +36,9 @@ TEST_F(SettingsEdit, TimeTextBecomesHundredthsClampedToTenMinutes) {
         const char* text;
         int hundredths;
     } cases[] = {
-        {"1.234", 123}, {"1.5", 150},   {"0.005", 1},  {"700", 60000}, {"-5", 0},
-        {"", 0},        {"abc", 0},     {" 2.5s", 250}, {"600", 60000}, {"599.99", 59999},
-        {"0.004", 0},   {"1e1", 1000},
+        {"1.234", 123}, {"1.5", 150},      {"0.005", 1}, {"700", 60000},
+        {"-5", 0},      {"", 0},           {"abc", 0},   {" 2.5s", 250},
+        {"600", 60000}, {"599.99", 59999}, {"0.004", 0}, {"1e1", 1000},
     };
     const ObjectId id = context.PlaceSymbol(KIND_FWD, 96, 96);
     for (const auto& c : cases) {
@@ -65,11 +65,12 @@ TEST_F(SettingsEdit, TimeTextBecomesHundredthsClampedToTenMinutes) {
 // The pupil's locale must not change what "1.5" means.
 TEST_F(SettingsEdit, TimeTextIsReadTheSameUnderADecimalCommaLocale) {
     const std::string saved = std::setlocale(LC_ALL, nullptr);
-    const char* candidates[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8",
+    const char* candidates[] = {"de_DE.UTF-8", "de_DE.utf8",  "de_DE",       "fr_FR.UTF-8",
                                 "fr_FR.utf8",  "ru_RU.UTF-8", "it_IT.UTF-8", "nl_NL.UTF-8"};
     const char* chosen = nullptr;
     for (const char* name : candidates) {
-        if (std::setlocale(LC_ALL, name) && std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
+        if (std::setlocale(LC_ALL, name) &&
+            std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
             chosen = name;
             break;
         }
@@ -149,8 +150,8 @@ TEST_F(SettingsEdit, LoopCountIsClampedToTwoToTwoHundred) {
     struct Case {
         const char* text;
         int count;
-    } cases[] = {{"0", 2},   {"1", 2},     {"abc", 2},   {"250", 200}, {"-7", 2},
-                 {"37", 37}, {"200", 200}, {"3x", 3},    {"", 2},      {"99999999999", 200}};
+    } cases[] = {{"0", 2},   {"1", 2},     {"abc", 2}, {"250", 200}, {"-7", 2},
+                 {"37", 37}, {"200", 200}, {"3x", 3},  {"", 2},      {"99999999999", 200}};
     const ObjectId id = context.PlaceSymbol(KIND_LOOPBEGIN, 96, 96);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -160,8 +161,8 @@ TEST_F(SettingsEdit, LoopCountIsClampedToTwoToTwoHundred) {
         EXPECT_EQ(o->Code().InstructionByte(3), c.count);
         EXPECT_EQ(o->Settings().typeName, "loop_begin");
         EXPECT_EQ(o->Settings().symbolName, "ループ端");
-        EXPECT_EQ(o->Settings().funcObjects[0].args, (std::vector<std::uint8_t>{
-                                                         static_cast<std::uint8_t>(c.count)}));
+        EXPECT_EQ(o->Settings().funcObjects[0].args,
+                  (std::vector<std::uint8_t>{static_cast<std::uint8_t>(c.count)}));
     }
 
     // A count below the range, as a file may carry, opens as 2.
