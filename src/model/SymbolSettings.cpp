@@ -1,11 +1,12 @@
 #include "model/SymbolSettings.h"
 
 #include <cctype>
-#include <charconv>
-#include <cmath>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
+#if !defined(_WIN32)
+#include <locale.h>
+#endif
 
 #include "codegen/NameTables.h"
 #include "codegen/ObjectCode.h"
@@ -18,26 +19,17 @@ constexpr int kSpeedValues[3] = {2, 4, 6};
 
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// The leading decimal number of a text as the C library reads it in the
-// "C" locale: blanks, an optional sign, digits with one '.', an optional
-// exponent. Returns 0 when the text does not start with a number.
+// The leading number of a text as the C library reads it in the "C" locale
+// (blanks, sign, decimal or hexadecimal digits, exponent), whatever locale
+// the pupil's desktop uses; 0 when the text does not start with a number.
 double LeadingNumber(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size() && IsSpace(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    double value = 0;
-    auto [ptr, ec] = std::from_chars(text.data() + i, text.data() + text.size(), value,
-                                     std::chars_format::general);
-    if (ptr == text.data() + i)
-        return 0; // no number at all
-    if (ec == std::errc::result_out_of_range)
-        value = std::numeric_limits<double>::infinity();
-    return negative ? -value : value;
+#if defined(_WIN32)
+    static const _locale_t c = _create_locale(LC_NUMERIC, "C");
+    return _strtod_l(text.c_str(), nullptr, c);
+#else
+    static const locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
+    return strtod_l(text.c_str(), nullptr, c);
+#endif
 }
 
 const FUNC_OBJECT& EnsureFuncObject(FLOW_SETTINGS& s) {
