@@ -31,13 +31,29 @@ constexpr const char* kChartArea = "80,112";
 // them into sheet units, and adding a symbol's size, cannot overflow.
 constexpr long kMaxCells = 1'000'000;
 
-std::string Decimal(long value) {
+void AppendDecimal(std::string& out, long value) {
     char buffer[24];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, r.ptr);
+    out.append(buffer, r.ptr);
 }
 
-std::string CellPair(int x, int y) { return Decimal(x / GRID_CELL) + "," + Decimal(y / GRID_CELL); }
+std::string Decimal(long value) {
+    std::string text;
+    AppendDecimal(text, value);
+    return text;
+}
+
+void AppendCellPair(std::string& out, int x, int y) {
+    AppendDecimal(out, x / GRID_CELL);
+    out += ',';
+    AppendDecimal(out, y / GRID_CELL);
+}
+
+std::string CellPair(int x, int y) {
+    std::string text;
+    AppendCellPair(text, x, y);
+    return text;
+}
 
 // "0x04,0x01,0xF4"
 std::string ArgumentText(const std::vector<std::uint8_t>& args) {
@@ -56,10 +72,11 @@ std::string ArgumentText(const std::vector<std::uint8_t>& args) {
 
 std::string BendPointText(const std::vector<Point>& points) {
     std::string text;
+    text.reserve(points.size() * 8);
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (i)
             text += ' ';
-        text += CellPair(points[i].x, points[i].y);
+        AppendCellPair(text, points[i].x, points[i].y);
     }
     return text;
 }
@@ -114,9 +131,18 @@ std::vector<WrittenSymbol> CollectSymbols(const CFlowObjectManager& chart) {
         if (s.branch)
             s.branchFileId = fileIdOf(s.branch->info.endId);
     }
-    std::stable_sort(symbols.begin(), symbols.end(),
-                     [](const WrittenSymbol& a, const WrittenSymbol& b) { return a.fileId < b.fileId; });
-    return symbols;
+    // Sorted by file id; symbols that share one (which only a damaged chart
+    // has) keep the chart's order.
+    std::vector<std::size_t> order(symbols.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return symbols[a].fileId < symbols[b].fileId; });
+    std::vector<WrittenSymbol> sorted;
+    sorted.reserve(symbols.size());
+    for (std::size_t i : order)
+        sorted.push_back(std::move(symbols[i]));
+    return sorted;
 }
 
 void BuildDocument(CXMLWriter& writer, const CFlowObjectManager& chart,
@@ -253,6 +279,7 @@ Point ParseCellPair(const char* text) {
 std::vector<Point> ParseBendPoints(const std::string& text) {
     std::vector<Point> points;
     std::size_t pos = 0;
+    char piece[64];
     while (points.size() < static_cast<std::size_t>(MAX_BEND_POINTS)) {
         while (pos < text.size() && IsCSpace(text[pos]))
             ++pos;
@@ -261,7 +288,16 @@ std::vector<Point> ParseBendPoints(const std::string& text) {
         std::size_t end = pos;
         while (end < text.size() && !IsCSpace(text[end]))
             ++end;
-        points.push_back(ParseCellPair(std::string(text, pos, end - pos).c_str()));
+        if (points.empty())
+            points.reserve(MAX_BEND_POINTS);
+        // Pieces are short; they are parsed from a copy on the stack.
+        if (end - pos < sizeof piece) {
+            text.copy(piece, end - pos, pos);
+            piece[end - pos] = '\0';
+            points.push_back(ParseCellPair(piece));
+        } else {
+            points.push_back(ParseCellPair(std::string(text, pos, end - pos).c_str()));
+        }
         pos = end;
     }
     return points;
@@ -390,8 +426,11 @@ int ReadChart(CFlowObjectManager& chart, CXMLReader& reader, REPORT_HEADER& repo
     for (const StoredLine& line : lines)
         if (const ObjectId id = chart.CreateLineFromRecord(line.record))
             created.push_back(id);
-    for (const ObjectId id : created)
-        chart.Select(id, false, 0, 0);
+    // Everything read is added to the selection in one step: selecting id by
+    // id would measure the selection's bounds again after every object.
+    std::vector<ObjectId> selection = chart.Selection();
+    selection.insert(selection.end(), created.begin(), created.end());
+    chart.SetSelection(selection);
     chart.ValidateLines();
     chart.UpdateJoined();
     return 1;

@@ -55,7 +55,9 @@ struct Fresh {
 const std::string& InputPath() {
     static const std::string path = [] {
         const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        return std::string(base) + "/vok-fuzz-" + std::to_string(getpid()) + ".xml";
+        static std::string name = std::string(base) + "/vok-fuzz-" + std::to_string(getpid()) + ".xml";
+        std::atexit([] { unlink(name.c_str()); });
+        return name;
     }();
     return path;
 }
