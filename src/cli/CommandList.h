@@ -1,5 +1,6 @@
 // The commands of vok-cli, in the order --help lists them. Each one lives in
-// its own file (CompileCommand.cpp ...) that defines `const Command kXxxCommand`;
+// a file of its own (ChartCommands.cpp, TransferCommand.cpp) that defines a
+// `const Command kXxxCommand`;
 // registering a command is its one line here. Included twice by Main.cpp.
 VOK_CLI_COMMAND(kCompileCommand)
 VOK_CLI_COMMAND(kResaveCommand)
