@@ -152,8 +152,9 @@ ObjectId CFlowObjectManager::CreateFromRecord(const FLOW_RECORD& record) {
         services_.ids.ReleaseId(record.id);
         return 0;
     }
+    IFLOWOBJECT& added = *object;
     AppendObject(std::move(object));
-    UpdateJoined();
+    UpdateJoinedFor(added);
     return record.id;
 }
 
@@ -166,8 +167,8 @@ ObjectId CFlowObjectManager::CreateLineFromRecord(const LINE_RECORD& record) {
     LINE_INFO info = record.info;
     if (info.points.size() > static_cast<std::size_t>(MAX_BEND_POINTS))
         info.points.resize(MAX_BEND_POINTS);
+    // Lines have no connectors, so no joined flag can change here.
     AppendObject(std::make_shared<FLOW_LINE>(services_.ids, record.id, info));
-    UpdateJoined();
     return record.id;
 }
 
@@ -421,6 +422,9 @@ void CFlowObjectManager::EraseObject(ObjectId id, bool unlinkLine, bool releaseA
 void CFlowObjectManager::RemoveObject(ObjectId id) {
     std::lock_guard g(lock_);
     EraseObject(id, true, true);
+    // Keeps the joined flags true to the chart for the incremental update
+    // that creation relies on.
+    UpdateJoined();
 }
 
 void CFlowObjectManager::PurgeObject(ObjectId id) {
@@ -507,6 +511,30 @@ void CFlowObjectManager::UpdateJoined() {
             const JoinSlot& slot = slotFor(keyOf(connector->Anchor()));
             connector->SetJoined(slot.shared || slot.owner != s->Id());
         }
+    }
+}
+
+void CFlowObjectManager::UpdateJoinedFor(IFLOWOBJECT& added) {
+    for (const auto& [key, connector] : added.Connectors().All()) {
+        const Point p = connector->Anchor();
+        bool joined = false;
+        for (const auto& other : objects_) {
+            if (other.get() == &added || other->Deleted() || other->IsLine() ||
+                other->Id() == added.Id())
+                continue;
+            // Anchors lie on a symbol's edges, so only symbols whose closed
+            // bounds hold the point can have a connector there.
+            const Rect& b = other->Bounds();
+            if (p.x < b.left || p.x > b.right || p.y < b.top || p.y > b.bottom)
+                continue;
+            for (const auto& [otherKey, c] : other->Connectors().All()) {
+                if (c->IsAt(p.x, p.y)) {
+                    c->SetJoined(true);
+                    joined = true;
+                }
+            }
+        }
+        connector->SetJoined(joined);
     }
 }
 

@@ -182,6 +182,9 @@ private:
     DeleteResult DeleteObjects(const std::vector<std::shared_ptr<IFLOWOBJECT>>& targets);
     void RecomputeSelectionBounds(int x, int y);
     void EraseObject(ObjectId id, bool unlinkLine, bool releaseAddress);
+    // The joined flags after one symbol was added to a chart whose flags were
+    // up to date: only points that the new symbol touches can change.
+    void UpdateJoinedFor(IFLOWOBJECT& added);
 
     mutable std::recursive_mutex lock_;
     ChartServices services_;

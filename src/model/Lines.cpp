@@ -24,6 +24,7 @@ FLOW_LINE::FLOW_LINE(UidGenerator& pool, ObjectId id, const LINE_INFO& info)
 void FLOW_LINE::BuildRegion() {
     region_.clear();
     const auto v = LineVertices(lineInfo_);
+    region_.reserve(2 * (v.size() - 1));
     bounds_ = {v.front().x, v.front().y, v.front().x, v.front().y};
     auto add = [&](Point a, Point b) {
         Rect seg = Rect{a.x, a.y, b.x, b.y}.Normalized();
