@@ -418,11 +418,15 @@ int ReadChart(CFlowObjectManager& chart, CXMLReader& reader, REPORT_HEADER& repo
     }
 
     std::lock_guard lock(chart.Lock());
-    std::vector<ObjectId> created;
-    for (const auto& symbol : symbols)
+    std::vector<FLOW_RECORD> records;
+    for (auto& symbol : symbols)
         if (symbol)
-            if (const ObjectId id = chart.CreateFromRecord(*symbol))
-                created.push_back(id);
+            records.push_back(std::move(*symbol));
+    // One update of the joined flags for all symbols instead of one per symbol.
+    std::vector<ObjectId> created;
+    for (const ObjectId id : chart.CreateFromRecords(records))
+        if (id)
+            created.push_back(id);
     for (const StoredLine& line : lines)
         if (const ObjectId id = chart.CreateLineFromRecord(line.record))
             created.push_back(id);

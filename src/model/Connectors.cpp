@@ -92,31 +92,39 @@ void ConnectorBranch::Hit(int x, int y, HIT_RESULT& result) const {
 }
 
 void CONNECTORS::Add(int key, int symbolLeft, int symbolTop) {
-    Utility::smart_ptr<ICONNECTOR> c;
     switch (key) {
     case CONNECTOR_IN:
-        c = std::make_shared<ConnectorIN>(symbolLeft, symbolTop);
+        count_ += !in_;
+        in_.emplace(symbolLeft, symbolTop);
         break;
     case CONNECTOR_NEXT:
-        c = std::make_shared<ConnectorNext>(symbolLeft, symbolTop);
+        count_ += !next_;
+        next_.emplace(symbolLeft, symbolTop);
         break;
     case CONNECTOR_BRANCH:
-        c = std::make_shared<ConnectorBranch>(symbolLeft, symbolTop);
+        count_ += !branch_;
+        branch_.emplace(symbolLeft, symbolTop);
         break;
     default:
-        return;
+        break;
     }
-    map_[key] = std::move(c);
 }
 
 ICONNECTOR* CONNECTORS::Find(int key) {
-    auto it = map_.find(key);
-    return it == map_.end() ? nullptr : it->second.get();
+    return const_cast<ICONNECTOR*>(static_cast<const CONNECTORS*>(this)->Find(key));
 }
 
 const ICONNECTOR* CONNECTORS::Find(int key) const {
-    auto it = map_.find(key);
-    return it == map_.end() ? nullptr : it->second.get();
+    switch (key) {
+    case CONNECTOR_IN:
+        return in_ ? &*in_ : nullptr;
+    case CONNECTOR_NEXT:
+        return next_ ? &*next_ : nullptr;
+    case CONNECTOR_BRANCH:
+        return branch_ ? &*branch_ : nullptr;
+    default:
+        return nullptr;
+    }
 }
 
 void CONNECTORS::SetJoined(int key, bool joined) {
@@ -130,12 +138,12 @@ ObjectId CONNECTORS::FirstLink(int key) const {
 }
 
 void CONNECTORS::SetOriginAll(int x, int y) {
-    for (auto& [key, c] : map_)
+    for (auto [key, c] : All())
         c->SetOrigin(x, y);
 }
 
 void CONNECTORS::HitAll(int x, int y, HIT_RESULT& result) const {
-    for (const auto& [key, c] : map_)
+    for (auto [key, c] : All())
         c->Hit(x, y, result);
 }
 
@@ -168,14 +176,14 @@ void CONNECTORS::RemoveLink(int key, ObjectId id) {
 }
 
 int CONNECTORS::AnyAt(int x, int y) const {
-    for (const auto& [key, c] : map_)
+    for (auto [key, c] : All())
         if (c->IsAt(x, y))
             return 1;
     return 0;
 }
 
 void CONNECTORS::DrawAll(ICanvas& canvas, bool lineMode) const {
-    for (const auto& [key, c] : map_)
+    for (auto [key, c] : All())
         c->Draw(canvas, lineMode);
 }
 

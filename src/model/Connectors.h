@@ -3,7 +3,8 @@
 // bottom edge and, on a sensor decision, "branch" on the right edge.
 
 #include <cstdint>
-#include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "model/FlowTypes.h"
@@ -15,6 +16,8 @@ class ICanvas;
 class ICONNECTOR {
 public:
     ICONNECTOR(int key, Rect relativeHit, Point relativeAnchor, int symbolLeft, int symbolTop);
+    ICONNECTOR(const ICONNECTOR&) = default;
+    ICONNECTOR& operator=(const ICONNECTOR&) = default;
     virtual ~ICONNECTOR() = default;
 
     void SetOrigin(int x, int y);
@@ -71,9 +74,14 @@ public:
     ObjectId FirstLink() const override { return links_.empty() ? 0 : links_.front(); }
 };
 
-// The connectors of one symbol, iterated in ascending key order.
+// The connectors of one symbol, iterated in ascending key order. They live
+// inside the set itself: a chart holds hundreds of them and builds them
+// whenever a file is opened or a paste is made.
 class CONNECTORS {
 public:
+    CONNECTORS() = default;
+    CONNECTORS(const CONNECTORS&) = default;
+    CONNECTORS& operator=(const CONNECTORS&) = default;
     virtual ~CONNECTORS() = default;
 
     void Add(int key, int symbolLeft, int symbolTop);
@@ -91,11 +99,43 @@ public:
 
     ICONNECTOR* Find(int key);
     const ICONNECTOR* Find(int key) const;
-    bool Empty() const { return map_.empty(); }
-    const std::map<int, Utility::smart_ptr<ICONNECTOR>>& All() const { return map_; }
+    bool Empty() const { return count_ == 0; }
+    std::size_t Size() const { return count_; }
+
+    // Iteration in key order, as (key, connector) pairs.
+    class Iterator {
+    public:
+        Iterator(const CONNECTORS* set, int key) : set_(set), key_(key) { Skip(); }
+        std::pair<int, ICONNECTOR*> operator*() const {
+            return {key_, const_cast<ICONNECTOR*>(set_->Find(key_))};
+        }
+        Iterator& operator++() {
+            ++key_;
+            Skip();
+            return *this;
+        }
+        bool operator!=(const Iterator& o) const { return key_ != o.key_; }
+
+    private:
+        void Skip() {
+            while (key_ < 3 && !set_->Find(key_))
+                ++key_;
+        }
+        const CONNECTORS* set_;
+        int key_;
+    };
+    struct Range {
+        const CONNECTORS* set;
+        Iterator begin() const { return {set, 0}; }
+        Iterator end() const { return {set, 3}; }
+    };
+    Range All() const { return {this}; }
 
 private:
-    std::map<int, Utility::smart_ptr<ICONNECTOR>> map_;
+    std::optional<ConnectorIN> in_;
+    std::optional<ConnectorNext> next_;
+    std::optional<ConnectorBranch> branch_;
+    std::size_t count_ = 0;
 };
 
 } // namespace vok

@@ -136,26 +136,43 @@ ObjectId CFlowObjectManager::CreateSymbol(int kind, int x, int y) {
     return id;
 }
 
-ObjectId CFlowObjectManager::CreateFromRecord(const FLOW_RECORD& record) {
-    std::lock_guard g(lock_);
+IFLOWOBJECT* CFlowObjectManager::AddFromRecord(const FLOW_RECORD& record) {
     if (record.id == 0)
-        return 0;
+        return nullptr;
     auto address = services_.addresses.allocate(record.kind, record.id);
     if (!address) {
         services_.ids.ReleaseId(record.id);
-        return 0;
+        return nullptr;
     }
     auto object =
         MakeSymbol(services_.ids, record.id, record.kind, record.settings, record.x, record.y);
     if (!object) {
         services_.addresses.release(*address);
         services_.ids.ReleaseId(record.id);
-        return 0;
+        return nullptr;
     }
-    IFLOWOBJECT& added = *object;
+    IFLOWOBJECT* added = object.get();
     AppendObject(std::move(object));
-    UpdateJoinedFor(added);
+    return added;
+}
+
+ObjectId CFlowObjectManager::CreateFromRecord(const FLOW_RECORD& record) {
+    std::lock_guard g(lock_);
+    IFLOWOBJECT* added = AddFromRecord(record);
+    if (!added)
+        return 0;
+    UpdateJoinedFor(*added);
     return record.id;
+}
+
+std::vector<ObjectId> CFlowObjectManager::CreateFromRecords(const std::vector<FLOW_RECORD>& records) {
+    std::lock_guard g(lock_);
+    std::vector<ObjectId> ids;
+    ids.reserve(records.size());
+    for (const auto& r : records)
+        ids.push_back(AddFromRecord(r) ? r.id : 0);
+    UpdateJoined();
+    return ids;
 }
 
 ObjectId CFlowObjectManager::CreateLineFromRecord(const LINE_RECORD& record) {
@@ -486,7 +503,7 @@ void CFlowObjectManager::UpdateJoined() {
     std::size_t anchors = 0;
     for (const auto& s : objects_)
         if (!s->Deleted() && !s->IsLine())
-            anchors += s->Connectors().All().size();
+            anchors += s->Connectors().Size();
     if (anchors * 2 > joinTable_.size()) {
         joinTable_.assign(std::max(joinTable_.size() * 2, anchors * 4), JoinSlot{});
         joinGeneration_ = 1;

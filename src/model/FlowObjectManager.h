@@ -93,6 +93,9 @@ public:
     // --- creation -----------------------------------------------------------
     ObjectId CreateSymbol(int kind, int x, int y);
     ObjectId CreateFromRecord(const FLOW_RECORD& record);
+    // The same for many records at once, with one update of the joined flags
+    // at the end; the ids created (0 for a record that was refused).
+    std::vector<ObjectId> CreateFromRecords(const std::vector<FLOW_RECORD>& records);
     ObjectId CreateLineFromRecord(const LINE_RECORD& record);
     // Default settings of a new symbol of this kind (empty for other kinds).
     FLOW_SETTINGS DefaultSettings(int kind) const;
@@ -185,6 +188,7 @@ private:
     // The joined flags after one symbol was added to a chart whose flags were
     // up to date: only points that the new symbol touches can change.
     void UpdateJoinedFor(IFLOWOBJECT& added);
+    IFLOWOBJECT* AddFromRecord(const FLOW_RECORD& record);
 
     mutable std::recursive_mutex lock_;
     ChartServices services_;

@@ -252,8 +252,8 @@ std::vector<ObjectId> CFlowObjectManager::PasteClipboard(bool atPoint, int x, in
         }
     }
 
-    for (const auto& r : symbols)
-        if (ObjectId id = CreateFromRecord(r))
+    for (ObjectId id : CreateFromRecords(symbols))
+        if (id)
             selection_.push_back(id);
     for (const auto& r : lines)
         if (ObjectId id = CreateLineFromRecord(r))
