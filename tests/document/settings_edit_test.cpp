@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/DecimalCommaLocale.h"
+
 #include "EditorContextFixture.h"
 #include "codegen/TNKProgramManager.h"
 #include "document/ChartFile.h"
@@ -65,19 +67,10 @@ TEST_F(SettingsEdit, TimeTextBecomesHundredthsClampedToTenMinutes) {
 // The pupil's locale must not change what "1.5" means.
 TEST_F(SettingsEdit, TimeTextIsReadTheSameUnderADecimalCommaLocale) {
     const std::string saved = std::setlocale(LC_ALL, nullptr);
-    const char* candidates[] = {"de_DE.UTF-8", "de_DE.utf8",  "de_DE",       "fr_FR.UTF-8",
-                                "fr_FR.utf8",  "ru_RU.UTF-8", "it_IT.UTF-8", "nl_NL.UTF-8"};
-    const char* chosen = nullptr;
-    for (const char* name : candidates) {
-        if (std::setlocale(LC_ALL, name) &&
-            std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
-            chosen = name;
-            break;
-        }
-    }
-    if (!chosen) {
+    const std::string chosen = vok::testing::UseDecimalCommaLocale();
+    if (chosen.empty()) {
         std::setlocale(LC_ALL, saved.c_str());
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+        GTEST_SKIP() << "no locale with a decimal comma could be set up";
     }
     const ObjectId id = context.PlaceSymbol(KIND_FWD, 96, 96);
     dialogs.operationAnswers.push_back(OperationChoice{0, 0, "1.5"});

@@ -2,9 +2,9 @@
 
 #include <clocale>
 #include <cstdlib>
-#include <filesystem>
 
 #include "model/SymbolSettings.h"
+#include "support/DecimalCommaLocale.h"
 
 using namespace vok;
 
@@ -24,24 +24,14 @@ TEST(SymbolSettings, TimeTextToHundredths) {
 }
 
 TEST(SymbolSettings, TimeTextIgnoresTheDesktopsDecimalComma) {
-    // Build a German locale in a scratch folder so the case runs on any machine
-    // that has glibc's locale sources.
-    const auto dir = std::filesystem::temp_directory_path() / "vok-locale-test";
-    std::filesystem::create_directories(dir);
-    const std::string command = "localedef -i de_DE -f UTF-8 " + (dir / "de_DE.UTF-8").string() +
-                                " >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0 && !std::filesystem::exists(dir / "de_DE.UTF-8"))
-        GTEST_SKIP() << "glibc's locale sources are not installed";
-    setenv("LOCPATH", dir.c_str(), 1);
-    const char* set = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-    if (!set)
-        GTEST_SKIP() << "the German locale could not be loaded";
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    if (vok::testing::UseDecimalCommaLocale(LC_NUMERIC).empty())
+        GTEST_SKIP() << "no locale with a decimal comma could be set up";
     ASSERT_EQ(std::strtod("1,5", nullptr), 1.5) << "the desktop locale reads a comma";
     EXPECT_EQ(ParseTimeText("1.5"), 150);
     EXPECT_EQ(ParseTimeText("1,5"), 100);
     EXPECT_EQ(FormatTimeText(150), "1.50");
-    std::setlocale(LC_NUMERIC, "C");
-    unsetenv("LOCPATH");
+    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(SymbolSettings, OperationChoicesAndTheirBytes) {
