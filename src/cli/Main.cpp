@@ -30,9 +30,9 @@ void PrintUsage(std::ostream& os) {
         os << "  " << c->name << ' ' << c->arguments << '\n' << "      " << c->summary << '\n';
     }
     os << "\n"
-          "Exit status: 0 done, 1 the chart was refused or the output could not be\n"
-          "written (the reason on standard error; no output is left behind),\n"
-          "2 a wrong command line.\n";
+          "Exit status: 0 done; 1 the input was refused, the output could not be\n"
+          "written, no robot was found or the transfer failed (the reason on\n"
+          "standard error; no output is left behind); 2 a wrong command line.\n";
 }
 
 int Usage(const std::string& problem) {
