@@ -35,38 +35,46 @@ struct FreshChart {
     CFlowObjectManager chart;
 };
 
-int RunCompile(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
-    std::string input;
-    std::string output;
-    if (!ParseInputOutput(args, input, output, err))
-        return EXIT_USAGE;
-    StderrPrompts prompts(err);
+// Reads the chart named on the command line into a fresh chart; the exit
+// status to stop with when that fails.
+struct LoadedChart {
+    explicit LoadedChart(std::ostream& err) : prompts(err), fresh(prompts) {}
+    StderrPrompts prompts;
     NoLog log;
-    FreshChart fresh(prompts);
+    FreshChart fresh;
     REPORT_HEADER report;
-    if (!ReadChartFile(fresh.chart, input, report, prompts, log))
+    std::string output;
+};
+
+int LoadChart(const std::vector<std::string>& args, LoadedChart& loaded, std::ostream& err) {
+    std::string input;
+    if (!ParseInputOutput(args, input, loaded.output, err))
+        return EXIT_USAGE;
+    if (!ReadChartFile(loaded.fresh.chart, input, loaded.report, loaded.prompts, loaded.log))
         return EXIT_REJECTED;
-    const ProgramImage image = BuildProgramImage(fresh.chart);
+    return EXIT_OK;
+}
+
+int RunCompile(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
+    LoadedChart loaded(err);
+    if (const int status = LoadChart(args, loaded, err))
+        return status;
+    const ProgramImage image = BuildProgramImage(loaded.fresh.chart);
     const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
-    if (const int error = WriteFileAtomically(output, bytes)) {
-        prompts.MessageBox(FormatWriteError(error), MessageIcon::Error);
+    if (const int error = WriteFileAtomically(loaded.output, bytes)) {
+        loaded.prompts.MessageBox(FormatWriteError(error), MessageIcon::Error);
         return EXIT_REJECTED;
     }
     return EXIT_OK;
 }
 
 int RunResave(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
-    std::string input;
-    std::string output;
-    if (!ParseInputOutput(args, input, output, err))
-        return EXIT_USAGE;
-    StderrPrompts prompts(err);
-    NoLog log;
-    FreshChart fresh(prompts);
-    REPORT_HEADER report;
-    if (!ReadChartFile(fresh.chart, input, report, prompts, log))
-        return EXIT_REJECTED;
-    return WriteChartFile(fresh.chart, output, report, prompts) ? EXIT_OK : EXIT_REJECTED;
+    LoadedChart loaded(err);
+    if (const int status = LoadChart(args, loaded, err))
+        return status;
+    return WriteChartFile(loaded.fresh.chart, loaded.output, loaded.report, loaded.prompts)
+               ? EXIT_OK
+               : EXIT_REJECTED;
 }
 
 } // namespace

@@ -151,15 +151,18 @@ int CEditorContext::SelectPaletteItem(int index) {
     return 0;
 }
 
-ObjectId CEditorContext::PlaceSymbol(int kind, int x, int y) {
-    const ObjectId id = chart_.CreateSymbol(kind, x, y);
-    if (id == 0)
-        return 0;
+void CEditorContext::RecordCreation(const std::vector<ObjectId>& ids) {
     RECORDS step = NewStep();
-    step.ids = {id};
-    step.records.emplace_back(RECORD::CREATED, std::vector<ObjectId>{id});
+    step.ids = ids;
+    step.records.emplace_back(RECORD::CREATED, ids);
     RecordStep(std::move(step));
     MarkDirty();
+}
+
+ObjectId CEditorContext::PlaceSymbol(int kind, int x, int y) {
+    const ObjectId id = chart_.CreateSymbol(kind, x, y);
+    if (id != 0)
+        RecordCreation({id});
     return id;
 }
 
@@ -197,13 +200,8 @@ int CEditorContext::ChangeSettings(ObjectId id) {
 
 ObjectId CEditorContext::CompleteLine(ObjectId endId, int x, int y) {
     const ObjectId id = chart_.FinishLine(endId, x, y);
-    if (id == 0)
-        return 0;
-    RECORDS step = NewStep();
-    step.ids = {id};
-    step.records.emplace_back(RECORD::CREATED, std::vector<ObjectId>{id});
-    RecordStep(std::move(step));
-    MarkDirty();
+    if (id != 0)
+        RecordCreation({id});
     return id;
 }
 
@@ -240,13 +238,8 @@ int CEditorContext::CompleteMove() {
 std::vector<ObjectId> CEditorContext::Paste(std::optional<Point> target) {
     std::vector<ObjectId> ids =
         chart_.PasteClipboard(target.has_value(), target ? target->x : 0, target ? target->y : 0);
-    if (ids.empty())
-        return ids;
-    RECORDS step = NewStep();
-    step.ids = ids;
-    step.records.emplace_back(RECORD::CREATED, ids);
-    RecordStep(std::move(step));
-    MarkDirty();
+    if (!ids.empty())
+        RecordCreation(ids);
     return ids;
 }
 

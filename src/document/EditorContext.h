@@ -139,6 +139,8 @@ public:
 
 private:
     RECORDS NewStep() const;
+    // Records objects created by one edit as one undo step.
+    void RecordCreation(const std::vector<ObjectId>& ids);
     void MarkDirty();
     // Writes the file and, when that worked, makes it the document's file.
     int WriteDocument(const std::string& path, const REPORT_HEADER& report, bool adoptPath);
