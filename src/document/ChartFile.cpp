@@ -15,6 +15,7 @@
 #include "codegen/QEVAAddrGenerator.h"
 #include "document/XMLReader.h"
 #include "document/XMLWriter.h"
+#include "model/DeveloperTrace.h"
 #include "model/FlowObjectManager.h"
 #include "model/MessageLog.h"
 #include "model/Prompts.h"
@@ -351,6 +352,7 @@ int ReadChart(CFlowObjectManager& chart, CXMLReader& reader, REPORT_HEADER& repo
     std::array<std::optional<FLOW_RECORD>, kMaxFileId + 1> symbols;
     std::vector<StoredLine> lines;
 
+    Trace("ID_MAINを読み込み\n");
     const std::vector<XmlNode> found = reader.SelectFobjs(kChartId, kMaxFileId);
     for (int n = 1; n <= kMaxFileId; ++n) {
         const XmlNode fobj = found[static_cast<std::size_t>(n)];

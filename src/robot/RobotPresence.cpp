@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "robot/Trace.h"
+#include "model/DeveloperTrace.h"
 
 namespace vok {
 
@@ -58,12 +58,12 @@ bool CRobotPresence::OnDeviceChange(unsigned eventType, const DeviceBroadcast* d
     std::string path;
     switch (UsbInterface::ClassifyDeviceChange(eventType, data, path)) {
     case 1:
-        RobotTrace("---------VOK_DEVICE_FOUND\n");
+        Trace("---------VOK_DEVICE_FOUND\n");
         // A burst of arrivals gives one rescan, a second after the last.
         s_.timer.SetTimer(ROBOT_RESCAN_TIMER, ROBOT_RESCAN_DELAY_MS);
         break;
     case 2:
-        RobotTrace("---------VOK_DEVICE_LOST\n");
+        Trace("---------VOK_DEVICE_LOST\n");
         s_.port.PostMessage(WM_ROBOT_LOST, 0, 0);
         break;
     default:

@@ -7,7 +7,7 @@
 #include "codegen/TNKProgramManager.h"
 #include "model/FlowObjectManager.h"
 #include "robot/RobotProtocol.h"
-#include "robot/Trace.h"
+#include "model/DeveloperTrace.h"
 
 namespace vok {
 
@@ -160,7 +160,7 @@ private:
     bool SendFlowchart() {
         if (!EnableWindow(false))
             return false;
-        RobotTrace("TNKフローデータの転送開始\n");
+        Trace("TNKフローデータの転送開始\n");
         ProgramImage image = EmptyProgramImage();
         bool built = Guarded([&] {
             if (const CFlowObjectManager* chart = sh_->chart.load()) {
@@ -175,7 +175,7 @@ private:
                 return false;
         if (!Write(MakeEndOfTransfer(AREA_PROGRAM)))
             return false;
-        RobotTrace("TNKフローデータの転送終了\n");
+        Trace("TNKフローデータの転送終了\n");
         Sleep(AFTER_END_MESSAGE_MS);
         return EnableWindow(true);
     }
@@ -183,7 +183,7 @@ private:
     bool SendUserSettings() {
         if (!EnableWindow(false))
             return false;
-        RobotTrace("ユーザ設定データの転送開始\n");
+        Trace("ユーザ設定データの転送開始\n");
         RobotMessage block{};
         bool read = Guarded([&] {
             const RobotPageValues& page = *sh_->page;
@@ -197,14 +197,14 @@ private:
         if (!Write(MakeEndOfTransfer(AREA_SETTINGS)))
             return false;
         Sleep(AFTER_END_MESSAGE_MS);
-        RobotTrace("ユーザ設定データの転送終了\n");
+        Trace("ユーザ設定データの転送終了\n");
         return EnableWindow(true);
     }
 
     bool SendMachineCodeBuffer() {
         if (!EnableWindow(false))
             return false;
-        RobotTrace("機械語データの転送開始\n");
+        Trace("機械語データの転送開始\n");
         int loaded = 0;
         CMachineData::Bytes bytes{};
         if (!Guarded([&] {
@@ -225,7 +225,7 @@ private:
             return false;
         if (!Guarded([&] { sh_->machineData->Empty(); }))
             return false;
-        RobotTrace("機械語データの転送終了\n");
+        Trace("機械語データの転送終了\n");
         Sleep(AFTER_END_MESSAGE_MS);
         return EnableWindow(true);
     }
@@ -293,7 +293,7 @@ bool TransferWorker::StartWorker() {
         auto worker = std::make_unique<WorkerThread>(shared, run);
         worker->Loop();
     });
-    RobotTrace("StartThread\n");
+    Trace("StartThread\n");
     return true;
 }
 
@@ -324,7 +324,7 @@ void TransferWorker::StopWorker() {
         services_.port.EnableMainWindow(true);
     if (!ended)
         services_.prompts.MessageBox(texts::kThreadForcedStop, MessageIcon::None);
-    RobotTrace("StopThread\n");
+    Trace("StopThread\n");
 }
 
 void TransferWorker::RequestTransfer() {

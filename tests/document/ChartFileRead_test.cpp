@@ -7,6 +7,7 @@
 
 #include "DocumentTestSupport.h"
 #include "document/ChartFile.h"
+#include "model/DeveloperTrace.h"
 
 namespace vok {
 namespace {
@@ -316,6 +317,36 @@ TEST(ReadChartFile, AMotorSymbolComesBackAsTheKindItsTypeNameSays) {
     ASSERT_EQ(Read(again, ChartDocumentText(env.chart, {}, env.prompts)), 1);
     EXPECT_THAT(Symbols(again), ::testing::ElementsAre(SymbolView{2, KIND_RTURN, 0, 0, "op_rturn"}));
     EXPECT_EQ(SettingsAt(again, 2), s);
+}
+
+} // namespace
+} // namespace vok
+
+namespace vok {
+namespace {
+
+std::vector<std::string>* g_traces = nullptr;
+void CollectTrace(std::string_view text) {
+    if (g_traces)
+        g_traces->emplace_back(text);
+}
+
+TEST(ReadChartFile, LeavesADeveloperTraceAndNothingForThePupil) {
+    ChartEnv env;
+    TempDir dir;
+    const std::string path = dir.File("chart.xml");
+    WriteText(path, Document(Start("1", "")));
+    std::vector<std::string> traces;
+    g_traces = &traces;
+    SetTraceSink(&CollectTrace);
+    REPORT_HEADER report;
+    const int read = ReadChartFile(env.chart, path, report, env.prompts, env.log);
+    SetTraceSink(nullptr);
+    g_traces = nullptr;
+    EXPECT_EQ(read, 1);
+    EXPECT_EQ(traces, (std::vector<std::string>{"ID_MAINを読み込み\n"}));
+    EXPECT_EQ(env.log.Lines().size(), 1u) << "only the start-up line";
+    EXPECT_TRUE(env.prompts.messages.empty());
 }
 
 } // namespace

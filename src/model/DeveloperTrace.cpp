@@ -1,4 +1,4 @@
-#include "robot/Trace.h"
+#include "model/DeveloperTrace.h"
 
 #include <atomic>
 
@@ -8,11 +8,11 @@ namespace {
 std::atomic<TraceSink> g_sink{nullptr};
 }
 
-void SetRobotTraceSink(TraceSink sink) {
+void SetTraceSink(TraceSink sink) {
     g_sink.store(sink);
 }
 
-void RobotTrace(std::string_view text) {
+void Trace(std::string_view text) {
     if (TraceSink sink = g_sink.load())
         sink(text);
 }
