@@ -3,6 +3,8 @@
 #   BUILD_DIR     build folder (default build/test)
 #   VOK_SANITIZE  e.g. "address,undefined" or "thread" for an instrumented build
 #   CTEST_ARGS    extra arguments for ctest (e.g. "-R Robot")
+#   VOK_BUILD_GUI OFF leaves out the Qt parts (as for ThreadSanitizer, which
+#                 cannot see into the uninstrumented Qt libraries)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +14,8 @@ build_dir=${BUILD_DIR:-build/test}
 cmake -S . -B "$build_dir" -G Ninja \
     -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \
     -DVOK_BUILD_TESTS=ON \
-    -DVOK_SANITIZE="${VOK_SANITIZE:-}"
+    -DVOK_SANITIZE="${VOK_SANITIZE:-}" \
+    -DVOK_BUILD_GUI="${VOK_BUILD_GUI:-ON}"
 cmake --build "$build_dir" -j"$(nproc)"
 
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
