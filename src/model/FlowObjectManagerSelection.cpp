@@ -151,13 +151,24 @@ void CFlowObjectManager::MoveSelectionTo(int x, int y) {
         newTop = SHEET_HEIGHT - height;
     const int dx = newLeft - left;
     const int dy = newTop - top;
+    int movedSymbols = 0;
     for (ObjectId id : selection_) {
         IFLOWOBJECT* o = FindRaw(id);
-        if (o && !o->Deleted())
+        if (o && !o->Deleted()) {
             o->MoveBy(dx, dy);
+            movedSymbols += o->IsLine() ? 0 : 1;
+        }
     }
     selectionBounds_ = selectionBounds_.Offset(dx, dy);
-    UpdateJoined();
+    // Joined flags depend only on where symbols stand relative to each other:
+    // when no symbol moved, or every live symbol moved together, none changes.
+    if (movedSymbols == 0 || (dx == 0 && dy == 0))
+        return;
+    int liveSymbols = 0;
+    for (const auto& o : objects_)
+        liveSymbols += (!o->Deleted() && !o->IsLine()) ? 1 : 0;
+    if (movedSymbols != liveSymbols)
+        UpdateJoined();
 }
 
 void CFlowObjectManager::BeginMove(int scrollX, int scrollY) {

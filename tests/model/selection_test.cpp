@@ -137,3 +137,27 @@ TEST(Selection, LinesWithoutWidthAddNothingToTheSelectionBounds) {
     e.chart.Select(a, false, 48, 100);
     EXPECT_EQ(e.chart.SelectionBounds(), (Rect{0, 0, 96, 48}));
 }
+
+TEST(Selection, MovingKeepsJoinedFlagsTrueToWhereSymbolsStand) {
+    Engine e;
+    ObjectId upper = e.chart.CreateSymbol(KIND_FWD, 0, 0);
+    ObjectId lower = e.chart.CreateSymbol(KIND_FWD, 0, 48);
+    const ICONNECTOR* upperNext = e.Find(upper)->Connectors().Find(CONNECTOR_NEXT);
+    const ICONNECTOR* lowerIn = e.Find(lower)->Connectors().Find(CONNECTOR_IN);
+    ASSERT_TRUE(upperNext->Joined());
+    // Everything together: the pair stays joined.
+    e.chart.SelectAll();
+    e.chart.Select(upper, false, 0, 0);
+    e.chart.MoveSelectionTo(240, 240);
+    EXPECT_TRUE(upperNext->Joined());
+    EXPECT_TRUE(lowerIn->Joined());
+    // The lower one alone: both come free.
+    e.chart.Select(lower, true, 240, 288);
+    e.chart.MoveSelectionTo(480, 288);
+    EXPECT_FALSE(upperNext->Joined());
+    EXPECT_FALSE(lowerIn->Joined());
+    // And back under the upper one: joined again.
+    e.chart.MoveSelectionTo(240, 288);
+    EXPECT_TRUE(upperNext->Joined());
+    EXPECT_TRUE(lowerIn->Joined());
+}
