@@ -23,8 +23,8 @@ public:
     // A question with a warning icon and Yes / No; true for Yes.
     virtual bool AskYesNo(const std::string& text) = 0;
     // Path chosen in an open or save dialog, or nothing when cancelled.
-    virtual std::optional<std::string> ChooseOpenFile(const FileDialogSpec& spec) = 0;
-    virtual std::optional<std::string> ChooseSaveFile(const FileDialogSpec& spec) = 0;
+    virtual std::optional<std::string> ChooseOpenFile(const FileDialogSpec& dialog) = 0;
+    virtual std::optional<std::string> ChooseSaveFile(const FileDialogSpec& dialog) = 0;
 };
 
 // Stands in where nobody is there to answer: messages are dropped, questions

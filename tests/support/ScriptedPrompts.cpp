@@ -15,8 +15,8 @@ bool ScriptedPrompts::AskYesNo(const std::string& text) {
     return a;
 }
 
-std::optional<std::string> ScriptedPrompts::ChooseOpenFile(const FileDialogSpec& spec) {
-    openDialogs.push_back(spec);
+std::optional<std::string> ScriptedPrompts::ChooseOpenFile(const FileDialogSpec& dialog) {
+    openDialogs.push_back(dialog);
     if (openChoices.empty())
         return std::nullopt;
     auto c = openChoices.front();
@@ -24,8 +24,8 @@ std::optional<std::string> ScriptedPrompts::ChooseOpenFile(const FileDialogSpec&
     return c;
 }
 
-std::optional<std::string> ScriptedPrompts::ChooseSaveFile(const FileDialogSpec& spec) {
-    saveDialogs.push_back(spec);
+std::optional<std::string> ScriptedPrompts::ChooseSaveFile(const FileDialogSpec& dialog) {
+    saveDialogs.push_back(dialog);
     if (saveChoices.empty())
         return std::nullopt;
     auto c = saveChoices.front();

@@ -31,8 +31,8 @@ public:
 
     void MessageBox(const std::string& text, MessageIcon icon) override;
     bool AskYesNo(const std::string& text) override;
-    std::optional<std::string> ChooseOpenFile(const FileDialogSpec& spec) override;
-    std::optional<std::string> ChooseSaveFile(const FileDialogSpec& spec) override;
+    std::optional<std::string> ChooseOpenFile(const FileDialogSpec& dialog) override;
+    std::optional<std::string> ChooseSaveFile(const FileDialogSpec& dialog) override;
 
     std::vector<std::string> MessageTexts() const;
 };
