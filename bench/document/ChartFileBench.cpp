@@ -16,69 +16,20 @@
 
 #include <pugixml.hpp>
 
-#include "codegen/NameTables.h"
-#include "codegen/QEVAAddrGenerator.h"
 #include "document/ChartFile.h"
 #include "document/MessageArea.h"
-#include "model/FlowObjectManager.h"
-#include "model/Prompts.h"
-#include "model/UidGenerator.h"
+#include "engine/FullChart.h"
 
 namespace {
 
 using namespace vok;
 
 struct Chart {
-    UidGenerator ids;
-    QEVAAddrGenerator addresses;
-    NameTables names;
     SilentPrompts prompts;
     CMessageArea log;
-    CFlowObjectManager chart{ChartServices{ids, addresses, names, prompts}};
-
-    // Empty again, as opening a file in the editor leaves it.
-    void Clear() {
-        chart.DeleteAll();
-        for (const auto& o : chart.Objects())
-            chart.PurgeObject(o->Id());
-        addresses.Clear();
-    }
+    StandaloneChart world{prompts};
+    CFlowObjectManager& chart = world.chart;
 };
-
-// Start, end, 51 sensors and 47 motor operations on a 10 by 10 grid; every
-// symbol but the end leaves by its next connector, every sensor by its
-// branch too: 150 lines, each with 9 bend points.
-void BuildFullChart(Chart& c) {
-    std::vector<ObjectId> symbols;
-    for (int i = 0; i < 100; ++i) {
-        const int kind = i == 0 ? KIND_START : i == 99 ? KIND_END : (i % 2 == 1 && i < 103) ? KIND_SENSOR : KIND_FWD;
-        symbols.push_back(c.chart.CreateSymbol(kind, (i % 10) * 7 * GRID_CELL, (i / 10) * 4 * GRID_CELL));
-    }
-    int sensors = 0;
-    for (ObjectId id : symbols)
-        sensors += c.chart.FindObject(id)->Kind() == KIND_SENSOR ? 1 : 0;
-    // Odd indices 1..97 are 49 sensors; two more make 51.
-    for (int extra : {2, 4}) {
-        const Rect b = c.chart.FindObject(symbols[static_cast<std::size_t>(extra)])->Bounds();
-        c.chart.Select(symbols[static_cast<std::size_t>(extra)], true, 0, 0);
-        c.chart.DeleteSelection();
-        symbols[static_cast<std::size_t>(extra)] = c.chart.CreateSymbol(KIND_SENSOR, b.left, b.top);
-        ++sensors;
-    }
-    auto connect = [&](ObjectId from, int key, ObjectId to) {
-        const Point a = c.chart.FindObject(from)->Connectors().Find(key)->Anchor();
-        const Point b = c.chart.FindObject(to)->Connectors().Find(CONNECTOR_IN)->Anchor();
-        c.chart.BeginLine(key, from, a.x, a.y);
-        for (int k = 0; k < MAX_BEND_POINTS; ++k)
-            c.chart.AddLinePoint(a.x + (k % 2) * GRID_CELL, a.y + (k + 1) * GRID_CELL);
-        c.chart.FinishLine(to, b.x, b.y);
-    };
-    for (std::size_t i = 0; i + 1 < symbols.size(); ++i) {
-        connect(symbols[i], CONNECTOR_NEXT, symbols[i + 1]);
-        if (c.chart.FindObject(symbols[i])->Kind() == KIND_SENSOR)
-            connect(symbols[i], CONNECTOR_BRANCH, symbols[std::max<std::size_t>(1, (i + 7) % 100)]);
-    }
-}
 
 std::string Folder() {
     const std::filesystem::path base =
@@ -94,7 +45,7 @@ struct Files {
     Files() {
         std::filesystem::create_directories(folder);
         Chart c;
-        BuildFullChart(c);
+        bench::BuildFullChart(c.chart, MAX_BEND_POINTS);
         if (!WriteChartFile(c.chart, chart, {"学校", "5", "2", "17", "名前", "題名", "説明"}, c.prompts))
             std::abort();
     }
@@ -113,7 +64,7 @@ void BM_ReadChartFile(benchmark::State& state) {
     std::size_t objects = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        c.Clear();
+        c.world.Empty();
         state.ResumeTiming();
         benchmark::DoNotOptimize(ReadChartFile(c.chart, f.chart, report, c.prompts, c.log));
         objects = c.chart.ObjectCount();

@@ -5,15 +5,12 @@
 #include <string_view>
 
 #include "cli/Command.h"
-#include "codegen/NameTables.h"
-#include "codegen/QEVAAddrGenerator.h"
 #include "codegen/TNKProgramManager.h"
 #include "document/AtomicFile.h"
 #include "document/ChartFile.h"
 #include "document/XMLWriter.h"
-#include "model/FlowObjectManager.h"
 #include "model/MessageLog.h"
-#include "model/UidGenerator.h"
+#include "model/StandaloneChart.h"
 
 namespace vok::cli {
 
@@ -26,22 +23,13 @@ public:
     void AddLine(const std::string&) override {}
 };
 
-// A chart with the collaborators of a freshly started editor.
-struct FreshChart {
-    explicit FreshChart(IPrompts& prompts) : chart(ChartServices{ids, addresses, names, prompts}) {}
-    UidGenerator ids;
-    QEVAAddrGenerator addresses;
-    NameTables names;
-    CFlowObjectManager chart;
-};
-
 // Reads the chart named on the command line into a fresh chart; the exit
 // status to stop with when that fails.
 struct LoadedChart {
     explicit LoadedChart(std::ostream& err) : prompts(err), fresh(prompts) {}
     StderrPrompts prompts;
     NoLog log;
-    FreshChart fresh;
+    StandaloneChart fresh;
     REPORT_HEADER report;
     std::string output;
 };

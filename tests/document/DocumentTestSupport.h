@@ -11,23 +11,21 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "codegen/NameTables.h"
-#include "codegen/QEVAAddrGenerator.h"
 #include "document/MessageArea.h"
-#include "model/FlowObjectManager.h"
-#include "model/UidGenerator.h"
+#include "model/StandaloneChart.h"
 #include "support/ScriptedPrompts.h"
 
 namespace vok::testing {
 
 // A fresh chart as a freshly started editor has one, with a bound log.
 struct ChartEnv {
-    UidGenerator ids;
-    QEVAAddrGenerator addresses;
-    NameTables names;
     ScriptedPrompts prompts;
     CMessageArea log;
-    CFlowObjectManager chart{ChartServices{ids, addresses, names, prompts}};
+    StandaloneChart world{prompts};
+    UidGenerator& ids = world.ids;
+    QEVAAddrGenerator& addresses = world.addresses;
+    NameTables& names = world.names;
+    CFlowObjectManager& chart = world.chart;
 
     ChartEnv() { log.Bind(); }
 };

@@ -12,13 +12,10 @@
 
 #include <unistd.h>
 
-#include "codegen/NameTables.h"
-#include "codegen/QEVAAddrGenerator.h"
 #include "document/ChartFile.h"
 #include "document/MessageArea.h"
-#include "model/FlowObjectManager.h"
 #include "model/Prompts.h"
-#include "model/UidGenerator.h"
+#include "model/StandaloneChart.h"
 
 namespace {
 
@@ -32,23 +29,19 @@ void Check(bool condition, const char* what) {
 }
 
 struct Fresh {
-    UidGenerator ids;
-    QEVAAddrGenerator addresses;
-    NameTables names;
     SilentPrompts prompts;
     CMessageArea log;
-    CFlowObjectManager chart{ChartServices{ids, addresses, names, prompts}};
+    StandaloneChart world{prompts};
+    CFlowObjectManager& chart = world.chart;
+    QEVAAddrGenerator& addresses = world.addresses;
     Fresh() { log.Bind(); }
 
-    // Empties the chart the way opening a file does in the editor (delete
-    // everything, then purge it with the history). Much cheaper than a new
-    // chart, whose id index is large.
+    // Empties the chart the way opening a file does in the editor. Much
+    // cheaper than a new chart, whose id index is large.
     void Reset() {
-        chart.DeleteAll();
-        for (const auto& o : chart.Objects())
-            chart.PurgeObject(o->Id());
-        addresses.Clear();
+        world.Empty();
         Check(chart.ObjectCount() == 0, "purging left objects behind");
+        Check(addresses.UsedCount() == 0, "purging left addresses behind");
     }
 };
 

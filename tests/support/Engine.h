@@ -2,20 +2,18 @@
 // A fresh set of the process-wide objects and a chart built on them, so that
 // no test depends on another's leftovers.
 
-#include "codegen/NameTables.h"
-#include "codegen/QEVAAddrGenerator.h"
-#include "model/FlowObjectManager.h"
-#include "model/UidGenerator.h"
+#include "model/StandaloneChart.h"
 #include "support/ScriptedPrompts.h"
 
 namespace vok::testing {
 
 struct Engine {
-    UidGenerator ids;
-    QEVAAddrGenerator addresses;
-    NameTables names;
     ScriptedPrompts prompts;
-    CFlowObjectManager chart{ChartServices{ids, addresses, names, prompts}};
+    StandaloneChart world{prompts};
+    UidGenerator& ids = world.ids;
+    QEVAAddrGenerator& addresses = world.addresses;
+    NameTables& names = world.names;
+    CFlowObjectManager& chart = world.chart;
 
     // The live object with this id (asserting callers check for null).
     std::shared_ptr<IFLOWOBJECT> Find(ObjectId id) const { return chart.FindObject(id); }
