@@ -159,6 +159,14 @@ void CEditorContext::RecordCreation(const std::vector<ObjectId>& ids) {
     MarkDirty();
 }
 
+void CEditorContext::RecordDeletion(DeleteResult deleted) {
+    RECORDS step = NewStep();
+    step.ids = deleted.ids;
+    step.records.emplace_back(RECORD::DELETED, std::move(deleted.ids));
+    step.addresses = std::move(deleted.addresses);
+    RecordStep(std::move(step));
+}
+
 ObjectId CEditorContext::PlaceSymbol(int kind, int x, int y) {
     const ObjectId id = chart_.CreateSymbol(kind, x, y);
     if (id != 0)
@@ -170,14 +178,11 @@ std::vector<ObjectId> CEditorContext::DeleteSelected() {
     DeleteResult deleted = chart_.DeleteSelection();
     if (deleted.ids.empty())
         return {};
-    RECORDS step = NewStep();
-    step.ids = deleted.ids;
-    step.records.emplace_back(RECORD::DELETED, deleted.ids);
-    step.addresses = std::move(deleted.addresses);
-    RecordStep(std::move(step));
+    std::vector<ObjectId> ids = deleted.ids;
+    RecordDeletion(std::move(deleted));
     // A deletion is unsaved work like any other edit.
     MarkDirty();
-    return deleted.ids;
+    return ids;
 }
 
 int CEditorContext::ChangeSettings(ObjectId id) {
@@ -326,12 +331,7 @@ int CEditorContext::NewChart() {
 }
 
 void CEditorContext::ResetChart() {
-    DeleteResult deleted = chart_.DeleteAll();
-    RECORDS step = NewStep();
-    step.ids = deleted.ids;
-    step.records.emplace_back(RECORD::DELETED, deleted.ids);
-    step.addresses = std::move(deleted.addresses);
-    RecordStep(std::move(step));
+    RecordDeletion(chart_.DeleteAll());
     ClearHistory();
     untitled_ = 1;
     dirty_ = 0;

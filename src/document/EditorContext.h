@@ -141,6 +141,8 @@ private:
     RECORDS NewStep() const;
     // Records objects created by one edit as one undo step.
     void RecordCreation(const std::vector<ObjectId>& ids);
+    // Records a deletion, with the address entries to claim back on undo.
+    void RecordDeletion(DeleteResult deleted);
     void MarkDirty();
     // Writes the file and, when that worked, makes it the document's file.
     int WriteDocument(const std::string& path, const REPORT_HEADER& report, bool adoptPath);
