@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-namespace vok {
+#include "model/Notice.h"
 
-enum class MessageIcon { None, Information, Warning, Error };
+namespace vok {
 
 struct FileDialogSpec {
     std::string defaultExtension; // "xml"
@@ -20,6 +20,7 @@ public:
     virtual ~IPrompts() = default;
     // A message box with an OK button.
     virtual void MessageBox(const std::string& text, MessageIcon icon) = 0;
+    void Show(const Notice& notice) { MessageBox(notice.text, notice.icon); }
     // A question with a warning icon and Yes / No; true for Yes.
     virtual bool AskYesNo(const std::string& text) = 0;
     // Path chosen in an open or save dialog, or nothing when cancelled.
