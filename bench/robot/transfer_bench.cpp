@@ -1,8 +1,9 @@
 // A flowchart program sent to the virtual robot through the worker's own
 // pass. The fixed pauses are counted, not slept, so the time measured is the
-// time the transfer takes beyond them: building the image from a full chart,
-// the 17 messages written twice, and the posts. It must stay under 5 ms
-// (median); the benchmark fails itself when it does not.
+// time the transfer takes beyond them: building the image from a full chart
+// (100 symbols and their 150 lines, so every link is resolved), the 17
+// messages written twice, and the posts. It must stay under 5 ms (median);
+// the benchmark fails itself when it does not.
 
 #include <algorithm>
 #include <chrono>
@@ -11,13 +12,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "codegen/NameTables.h"
-#include "codegen/QEVAAddrGenerator.h"
-#include "document/MachineData.h"
-#include "model/FlowObjectManager.h"
+#include "codegen/MachineData.h"
+#include "engine/FullChart.h"
 #include "model/MessageLog.h"
 #include "model/Prompts.h"
-#include "model/UidGenerator.h"
 #include "robot/TransferWorker.h"
 #include "robot/UsbInterface.h"
 #include "robot/VirtualRobot.h"
@@ -32,15 +30,15 @@ public:
 };
 
 void BM_ProgramTransferToVirtualRobot(benchmark::State& state) {
-    UidGenerator ids;
-    QEVAAddrGenerator addresses;
-    NameTables names;
+    bench::FullChart full;
+    const CFlowObjectManager& chart = full.chart;
+    int lines = 0;
+    chart.ForEachObject([&](const IFLOWOBJECT& o) { lines += o.IsLine() && !o.Deleted(); });
+    if (chart.SymbolCount() != MAX_SYMBOLS || lines != 150) {
+        state.SkipWithError("the full chart is not full");
+        return;
+    }
     SilentPrompts prompts;
-    CFlowObjectManager chart{ChartServices{ids, addresses, names, prompts}};
-    chart.CreateSymbol(KIND_START, 24, 24);
-    chart.CreateSymbol(KIND_END, 24, 2400);
-    for (int i = 0; i < MAX_SYMBOLS - 2; ++i)
-        chart.CreateSymbol(KIND_FWD + i % 9, 144 + (i % 10) * 144, 120 + (i / 10) * 96);
 
     VirtualRobot robot;
     UsbInterface usb(robot);

@@ -121,7 +121,7 @@ int RunTransfer(const std::vector<std::string>& args, std::ostream& out, std::os
 
     StreamLog log(out);
     const TransferJobResult result = RunTransferJob(job, *backend, log, prompts);
-    if (result.status != 0)
+    if (!result.Sent())
         err << result.reason << '\n';
     if (!t.dump.empty()) {
         const std::vector<std::uint8_t> bytes = virtualRobot->Dump();
@@ -131,7 +131,7 @@ int RunTransfer(const std::vector<std::string>& args, std::ostream& out, std::os
             return EXIT_REJECTED;
         }
     }
-    return result.status == 0 ? EXIT_OK : EXIT_REJECTED;
+    return result.Sent() ? EXIT_OK : EXIT_REJECTED;
 }
 
 } // namespace

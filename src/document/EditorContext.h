@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "codegen/MachineData.h"
 #include "document/AtomicFile.h"
 #include "document/History.h"
-#include "document/MachineData.h"
 #include "document/MessageArea.h"
 #include "document/ReportHeader.h"
 #include "document/WindowPort.h"

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "robot/RobotTexts.h"
+
 namespace vok {
 
 int ReadMachineCodeFile(const std::string& path, CMachineData::Bytes& bytes) {
@@ -25,7 +27,8 @@ int ReadMachineCodeFile(const std::string& path, CMachineData::Bytes& bytes) {
 }
 
 const char* MachineCodeFileMessage(int result) {
-    return result == MACHINE_CODE_SIZE_ERROR ? texts::kFileSizeError : texts::kCannotOpenFile;
+    return result == MACHINE_CODE_SIZE_ERROR ? texts::kMachineCodeSizeError
+                                             : texts::kMachineCodeCannotOpen;
 }
 
 } // namespace vok

@@ -3,20 +3,15 @@
 
 #include <string>
 
-#include "document/MachineData.h"
+#include "codegen/MachineData.h"
 
 namespace vok {
 
 enum MachineCodeFileResult : int {
     MACHINE_CODE_OK = 0,
-    MACHINE_CODE_CANNOT_OPEN = 1, // "ファイルを開けません。"
-    MACHINE_CODE_SIZE_ERROR = 2,  // "ファイルサイズエラー"
+    MACHINE_CODE_CANNOT_OPEN = 1, // texts::kMachineCodeCannotOpen
+    MACHINE_CODE_SIZE_ERROR = 2,  // texts::kMachineCodeSizeError
 };
-
-namespace texts {
-inline constexpr const char* kCannotOpenFile = "ファイルを開けません。";
-inline constexpr const char* kFileSizeError = "ファイルサイズエラー";
-} // namespace texts
 
 // Fills bytes only when the whole file was read.
 int ReadMachineCodeFile(const std::string& path, CMachineData::Bytes& bytes);

@@ -1,16 +1,12 @@
 #pragma once
 // The values of the window that the transfer worker needs, mirrored by the
 // window into atomics so that the worker never reads a widget: the
-// after-transfer choice, the settings page's trackbar, battery and motor
-// items, and the selected page.
+// after-transfer choice and the settings page's trackbar, battery and motor
+// items.
 
 #include <atomic>
 
 namespace vok {
-
-inline constexpr int PAGE_FLOWCHART = 0;
-inline constexpr int PAGE_SETTINGS = 1;
-inline constexpr int PAGE_REPORT = 2;
 
 inline constexpr int AFTER_TRANSFER_KEEP = 0;   // "転送後取り外さない"
 inline constexpr int AFTER_TRANSFER_DETACH = 1; // "転送後取り外す"
@@ -20,7 +16,6 @@ struct RobotPageValues {
     std::atomic<int> trimPosition{0};
     std::atomic<int> batteryItem{0};
     std::atomic<int> motorItem{0};
-    std::atomic<int> selectedPage{PAGE_FLOWCHART};
 
     // What hiding the robot controls does to them.
     void ResetRobotValues() {

@@ -58,12 +58,12 @@ bool CRobotPresence::OnDeviceChange(unsigned eventType, const DeviceBroadcast* d
     std::string path;
     switch (UsbInterface::ClassifyDeviceChange(eventType, data, path)) {
     case 1:
-        Trace("---------VOK_DEVICE_FOUND\n");
+        Trace(texts::kTraceDeviceFound);
         // A burst of arrivals gives one rescan, a second after the last.
         s_.timer.SetTimer(ROBOT_RESCAN_TIMER, ROBOT_RESCAN_DELAY_MS);
         break;
     case 2:
-        Trace("---------VOK_DEVICE_LOST\n");
+        Trace(texts::kTraceDeviceLost);
         s_.port.PostMessage(WM_ROBOT_LOST, 0, 0);
         break;
     default:
@@ -83,31 +83,8 @@ bool CRobotPresence::OnTimer(int id) {
 bool CRobotPresence::HandleMessage(const PostedMessage& m) {
     switch (m.message) {
     case WM_TRANSFER_STATUS:
-        switch (m.wParam) {
-        case STATUS_INFO_READ:
-            s_.log.AddLine(texts::kInfoRead);
-            break;
-        case STATUS_STARTED:
-            s_.log.AddLine(m.lParam == KIND_FLOWCHART       ? texts::kSendingFlowchart
-                           : m.lParam == KIND_USER_SETTINGS ? texts::kSendingSettings
-                           : m.lParam == KIND_MACHINE_CODE  ? texts::kSendingMachineCode
-                                                            : texts::kSendingData);
-            break;
-        case STATUS_FINISHED:
-            s_.log.AddLine(texts::kTransferFinished);
-            break;
-        case STATUS_FINISHED_DETACH:
-            s_.log.AddLine(texts::kTransferFinished);
-            DetachRobot();
-            break;
-        case STATUS_FAILED:
-            // As after an unplug: the robot is let go and must be found again.
-            s_.log.AddLine(texts::kTransferFailed);
-            DetachRobot();
-            break;
-        default:
-            break;
-        }
+        if (auto report = ReadTransferStatus(m))
+            ActOnTransferStatus(*report);
         return true;
     case WM_ROBOT_INFO: {
         const auto trim1 = static_cast<std::uint8_t>(m.wParam >> 24);
@@ -138,11 +115,35 @@ bool CRobotPresence::HandleMessage(const PostedMessage& m) {
 }
 
 void CRobotPresence::OnPageChanged(int page) {
-    if (page < PAGE_FLOWCHART || page > PAGE_REPORT)
-        return;
-    s_.page.selectedPage = page;
-    if (page != PAGE_REPORT && s_.usb.IsOpen())
+    if ((page == PAGE_FLOWCHART || page == PAGE_SETTINGS) && s_.usb.IsOpen())
         s_.worker.RequestInfoReread();
+}
+
+void CRobotPresence::ActOnTransferStatus(const TransferStatusReport& report) {
+    switch (report.outcome) {
+    case TransferOutcome::InformationRead:
+        s_.log.AddLine(texts::kInfoRead);
+        break;
+    case TransferOutcome::Started:
+        s_.log.AddLine(report.kind == KIND_FLOWCHART       ? texts::kSendingFlowchart
+                       : report.kind == KIND_USER_SETTINGS ? texts::kSendingSettings
+                       : report.kind == KIND_MACHINE_CODE  ? texts::kSendingMachineCode
+                                                           : texts::kSendingData);
+        break;
+    case TransferOutcome::Finished:
+        s_.log.AddLine(texts::kTransferFinished);
+        break;
+    case TransferOutcome::FinishedAndDetach:
+        s_.log.AddLine(texts::kTransferFinished);
+        DetachRobot();
+        break;
+    case TransferOutcome::Failed:
+        // As after an unplug: the robot is let go and must be found again.
+        s_.log.AddLine(texts::kTransferFailed);
+        DetachRobot();
+        break;
+    }
+    s_.view.OnTransferStatus(report);
 }
 
 void CRobotPresence::SetConnected(bool connected) {

@@ -13,34 +13,17 @@
 #include "robot/DeviceWatcher.h"
 #include "robot/RobotPageValues.h"
 #include "robot/RobotProtocol.h"
+#include "robot/RobotTexts.h"
 #include "robot/RobotWindowPort.h"
+#include "robot/TransferOutcome.h"
 #include "robot/TransferWorker.h"
 #include "robot/UsbInterface.h"
+#include "robot/WorkAreaPages.h"
 
 namespace vok {
 
 inline constexpr int ROBOT_RESCAN_TIMER = 12;
 inline constexpr int ROBOT_RESCAN_DELAY_MS = 1000;
-
-namespace texts {
-inline constexpr const char* kUsbReady = "USBの準備に成功しました";
-inline constexpr const char* kRobotOpenedAtStart = "テヌカとの通信を開始しました";
-inline constexpr const char* kRobotNotFoundAtStart = "テヌカが見つかりませんでした";
-inline constexpr const char* kRobotOpenedByRescan = "テヌカとの通信を開始しました。";
-inline constexpr const char* kRobotNotFoundByRescan = "テヌカが見つかりませんでした。";
-inline constexpr const char* kRobotClosed = "テヌカとの通信を終了しました。";
-inline constexpr const char* kInfoRead = "テヌカから初期情報を読み込みました。";
-inline constexpr const char* kSendingFlowchart =
-    "フローチャートデータを転送中です。終了するまでハードを取り外さないで下さい。";
-inline constexpr const char* kSendingSettings =
-    "ユーザ設定データを転送中です。終了するまでハードを取り外さないで下さい。";
-inline constexpr const char* kSendingMachineCode =
-    "機械語データを転送中です。終了するまでハードを取り外さないで下さい。";
-inline constexpr const char* kSendingData =
-    "データを転送中です。終了するまでハードを取り外さないで下さい。";
-inline constexpr const char* kTransferFinished = "データ転送が完了しました。";
-inline constexpr const char* kTransferFailed = "データ転送に失敗しました。";
-} // namespace texts
 
 // The main window's timers.
 class ITimerPort {
@@ -64,6 +47,9 @@ public:
     // position 0, battery item 0, motor item 0.
     virtual void HideRobotControls() = 0;
     virtual void RefreshToolBar() = 0;
+    // The worker's report, once the message area has its line and the
+    // presence logic has acted on it (after a detach, the robot is closed).
+    virtual void OnTransferStatus(const TransferStatusReport&) {}
 };
 
 enum class ConnectVariant { StartUp, Rescan };
@@ -98,7 +84,8 @@ public:
     // The window's message filter for the messages the worker and the
     // device handling post; true when it was one of them.
     bool HandleMessage(const PostedMessage& message);
-    // The pupil picked another page: the worker re-reads the robot.
+    // The pupil picked another page: on the flowchart and robot settings
+    // pages the worker re-reads the robot's information.
     void OnPageChanged(int page);
 
     const InformationDisplay& Information() const { return display_; }
@@ -107,6 +94,7 @@ private:
     void SetConnected(bool connected);
     void HideRobotControls();
     void Redraw();
+    void ActOnTransferStatus(const TransferStatusReport& report);
 
     RobotPresenceServices s_;
     bool connected_ = false;

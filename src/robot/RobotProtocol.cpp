@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "robot/RobotTexts.h"
+
 namespace vok {
 
 namespace {
@@ -118,19 +120,18 @@ std::uint32_t RobotInfoLParam(const RobotReport& r) {
 }
 
 VoltageJudgement JudgeSupplyVoltage(int batteryType, int raw) {
-    static const std::string kUnknown = " 電源電圧：?? v\n\n";
     VoltageJudgement j;
-    j.voltageLine = kUnknown;
+    j.voltageLine = texts::kVoltageUnknown;
     int warningTop, adviceBelow;
     const char* advice;
     if (batteryType == 1) {
         warningTop = 137;
         adviceBelow = 125;
-        advice = " 電池を交換してください\n\n";
+        advice = texts::kReplaceBatteries;
     } else if (batteryType == 2) {
         warningTop = 132;
         adviceBelow = 110;
-        advice = " 充電してください\n\n";
+        advice = texts::kChargeBatteries;
     } else {
         return j;
     }
@@ -138,8 +139,8 @@ VoltageJudgement JudgeSupplyVoltage(int batteryType, int raw) {
         // Truncated, not rounded, to one decimal; written by hand so that no
         // locale can turn the point into a comma.
         int tenths = raw * 10 / 51;
-        j.voltageLine = " 電源電圧：" + std::to_string(tenths / 10) + "." +
-                        std::to_string(tenths % 10) + " v\n\n";
+        j.voltageLine = texts::kVoltagePrefix + std::to_string(tenths / 10) + "." +
+                        std::to_string(tenths % 10) + texts::kVoltageSuffix;
         j.red = raw <= warningTop;
     }
     if (raw < adviceBelow)
@@ -150,7 +151,7 @@ VoltageJudgement JudgeSupplyVoltage(int batteryType, int raw) {
 InformationDisplay ComposeInformation(bool connected, int batteryType, int raw) {
     InformationDisplay d;
     d.connected = connected;
-    d.title = connected ? "テヌカ接続中" : "テヌカ未接続";
+    d.title = connected ? texts::kRobotConnected : texts::kRobotNotConnected;
     if (connected)
         d.voltage = JudgeSupplyVoltage(batteryType, raw);
     return d;

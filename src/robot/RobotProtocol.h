@@ -57,7 +57,7 @@ std::uint32_t RobotInfoLParam(const RobotReport& report);
 
 // How the information area shows the supply voltage.
 struct VoltageJudgement {
-    std::string voltageLine; // " 電源電圧：2.4 v\n\n" or " 電源電圧：?? v\n\n"
+    std::string voltageLine; // " 電源電圧：2.4 v\n\n" or texts::kVoltageUnknown
     bool red = false;        // drawn in RGB(255, 0, 0)
     std::string adviceLine;  // empty when there is none
     friend bool operator==(const VoltageJudgement&, const VoltageJudgement&) = default;
@@ -67,7 +67,7 @@ VoltageJudgement JudgeSupplyVoltage(int batteryType, int raw);
 // Everything the information area draws.
 struct InformationDisplay {
     bool connected = false;
-    std::string title;        // "テヌカ接続中" or "テヌカ未接続"
+    std::string title;        // texts::kRobotConnected or kRobotNotConnected
     VoltageJudgement voltage; // meaningful only while connected
     friend bool operator==(const InformationDisplay&, const InformationDisplay&) = default;
 };

@@ -12,12 +12,20 @@ namespace vok {
 
 namespace {
 
-class NoView final : public IRobotView {
+// Keeps the worker's last report.
+class OutcomeView final : public IRobotView {
 public:
     void ShowInformation(const InformationDisplay&) override {}
     void ShowRobotValues(int, int, int) override {}
     void HideRobotControls() override {}
     void RefreshToolBar() override {}
+    void OnTransferStatus(const TransferStatusReport& report) override { outcome = report.outcome; }
+    bool Is(TransferOutcome o) const { return outcome == o; }
+    bool TransferEnded() const {
+        return Is(TransferOutcome::Finished) || Is(TransferOutcome::FinishedAndDetach) ||
+               Is(TransferOutcome::Failed);
+    }
+    std::optional<TransferOutcome> outcome;
 };
 
 class NoTimer final : public ITimerPort {
@@ -26,21 +34,16 @@ public:
     void KillTimer(int) override {}
 };
 
-// Remembers the last line and which of the interesting ones were seen.
-class WatchingLog final : public IMessageLog {
+// Passes every line on and remembers the last one, which tells why when
+// nothing is sent.
+class LastLineLog final : public IMessageLog {
 public:
-    explicit WatchingLog(IMessageLog& out) : out_(out) {}
+    explicit LastLineLog(IMessageLog& out) : out_(out) {}
     void AddLine(const std::string& text) override {
         last = text;
-        infoRead = infoRead || text == texts::kInfoRead;
-        finished = finished || text == texts::kTransferFinished;
-        failed = failed || text == texts::kTransferFailed;
         out_.AddLine(text);
     }
     std::string last;
-    bool infoRead = false;
-    bool finished = false;
-    bool failed = false;
 
 private:
     IMessageLog& out_;
@@ -52,10 +55,10 @@ TransferJobResult RunTransferJob(const TransferJob& job, IHidBackend& backend, I
                                  IPrompts& prompts) {
     UsbInterface usb(backend);
     RobotMessageQueue port;
-    WatchingLog log(out);
+    LastLineLog log(out);
     RobotPageValues page;
     CMachineData machine;
-    NoView view;
+    OutcomeView view;
     NoTimer timer;
     TransferWorker worker(TransferWorkerServices{usb, port, log, prompts, page, machine},
                           job.sleeper);
@@ -79,7 +82,8 @@ TransferJobResult RunTransferJob(const TransferJob& job, IHidBackend& backend, I
         result.reason = log.last;
         return result;
     }
-    if (!pumpUntil([&] { return log.infoRead || !usb.IsOpen(); }, job.readyTimeoutMs) ||
+    if (!pumpUntil([&] { return view.Is(TransferOutcome::InformationRead) || !usb.IsOpen(); },
+                   job.readyTimeoutMs) ||
         !usb.IsOpen()) {
         log.AddLine(texts::kDeviceNotReady);
         result.reason = log.last;
@@ -87,23 +91,24 @@ TransferJobResult RunTransferJob(const TransferJob& job, IHidBackend& backend, I
         return result;
     }
 
-    page.selectedPage = PAGE_FLOWCHART;
     page.afterTransfer = AFTER_TRANSFER_DETACH;
     worker.SetChart(job.chart);
     if (job.machineCode) {
         machine.Load(*job.machineCode);
-        worker.RequestMachineCodeTransfer();
+        worker.RequestTransfer(KIND_MACHINE_CODE);
     } else {
-        worker.RequestTransfer();
+        worker.RequestTransfer(KIND_FLOWCHART);
     }
-    pumpUntil([&] { return log.finished || log.failed || !usb.IsOpen(); }, job.transferTimeoutMs);
+    pumpUntil([&] { return view.TransferEnded() || !usb.IsOpen(); }, job.transferTimeoutMs);
     if (usb.IsOpen())
         presence.DetachRobot();
-    if (log.finished && !log.failed) {
-        result.status = 0;
-    } else {
-        if (!log.failed)
+    result.outcome = view.outcome;
+    if (!result.Sent()) {
+        // Gone or out of time without a word from the worker: say so, as
+        // its own failure report would.
+        if (!view.Is(TransferOutcome::Failed))
             log.AddLine(texts::kTransferFailed);
+        result.outcome = TransferOutcome::Failed;
         result.reason = texts::kTransferFailed;
     }
     return result;

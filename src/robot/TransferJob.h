@@ -8,11 +8,12 @@
 #include <optional>
 #include <string>
 
-#include "document/MachineData.h"
+#include "codegen/MachineData.h"
 #include "model/MessageLog.h"
 #include "model/Prompts.h"
 #include "robot/HidDevice.h"
 #include "robot/Sleeper.h"
+#include "robot/TransferOutcome.h"
 
 namespace vok {
 
@@ -28,8 +29,14 @@ struct TransferJob {
 };
 
 struct TransferJobResult {
-    int status = 1;     // 0 sent, 1 not sent
+    // Nothing when the robot was not found or never gave its information;
+    // Finished or FinishedAndDetach when it took the whole transfer; Failed
+    // when a write failed, the robot went away or time ran out.
+    std::optional<TransferOutcome> outcome;
     std::string reason; // the log line that tells why, when not sent
+
+    // 1 when the robot took the whole transfer, else 0.
+    int Sent() const { return outcome && TransferSucceeded(*outcome) ? 1 : 0; }
 };
 
 // Every log line goes to log as the message area would show it.

@@ -5,9 +5,9 @@
 #include <mutex>
 
 #include "codegen/TNKProgramManager.h"
+#include "model/DeveloperTrace.h"
 #include "model/FlowObjectManager.h"
 #include "robot/RobotProtocol.h"
-#include "model/DeveloperTrace.h"
 
 namespace vok {
 
@@ -160,7 +160,7 @@ private:
     bool SendFlowchart() {
         if (!EnableWindow(false))
             return false;
-        Trace("TNKフローデータの転送開始\n");
+        Trace(texts::kTraceFlowStart);
         ProgramImage image = EmptyProgramImage();
         bool built = Guarded([&] {
             if (const CFlowObjectManager* chart = sh_->chart.load()) {
@@ -175,7 +175,7 @@ private:
                 return false;
         if (!Write(MakeEndOfTransfer(AREA_PROGRAM)))
             return false;
-        Trace("TNKフローデータの転送終了\n");
+        Trace(texts::kTraceFlowEnd);
         Sleep(AFTER_END_MESSAGE_MS);
         return EnableWindow(true);
     }
@@ -183,7 +183,7 @@ private:
     bool SendUserSettings() {
         if (!EnableWindow(false))
             return false;
-        Trace("ユーザ設定データの転送開始\n");
+        Trace(texts::kTraceSettingsStart);
         RobotMessage block{};
         bool read = Guarded([&] {
             const RobotPageValues& page = *sh_->page;
@@ -197,14 +197,14 @@ private:
         if (!Write(MakeEndOfTransfer(AREA_SETTINGS)))
             return false;
         Sleep(AFTER_END_MESSAGE_MS);
-        Trace("ユーザ設定データの転送終了\n");
+        Trace(texts::kTraceSettingsEnd);
         return EnableWindow(true);
     }
 
     bool SendMachineCodeBuffer() {
         if (!EnableWindow(false))
             return false;
-        Trace("機械語データの転送開始\n");
+        Trace(texts::kTraceMachineCodeStart);
         int loaded = 0;
         CMachineData::Bytes bytes{};
         if (!Guarded([&] {
@@ -225,7 +225,7 @@ private:
             return false;
         if (!Guarded([&] { sh_->machineData->Empty(); }))
             return false;
-        Trace("機械語データの転送終了\n");
+        Trace(texts::kTraceMachineCodeEnd);
         Sleep(AFTER_END_MESSAGE_MS);
         return EnableWindow(true);
     }
@@ -293,7 +293,7 @@ bool TransferWorker::StartWorker() {
         auto worker = std::make_unique<WorkerThread>(shared, run);
         worker->Loop();
     });
-    Trace("StartThread\n");
+    Trace(texts::kTraceStartThread);
     return true;
 }
 
@@ -324,13 +324,24 @@ void TransferWorker::StopWorker() {
         services_.port.EnableMainWindow(true);
     if (!ended)
         services_.prompts.MessageBox(texts::kThreadForcedStop, MessageIcon::None);
-    Trace("StopThread\n");
+    Trace(texts::kTraceStopThread);
 }
 
-void TransferWorker::RequestTransfer() {
-    int page = services_.page.selectedPage.load();
-    if (page == PAGE_REPORT)
+void TransferWorker::RequestTransfer(TransferKind kind) {
+    int request;
+    switch (kind) {
+    case KIND_FLOWCHART:
+        request = SendFlow;
+        break;
+    case KIND_USER_SETTINGS:
+        request = SendSettings;
+        break;
+    case KIND_MACHINE_CODE:
+        RequestMachineCodeTransfer();
         return;
+    default:
+        return;
+    }
     if (!services_.usb.IsOpen()) {
         services_.log.AddLine(texts::kDeviceNotReady);
         return;
@@ -338,9 +349,6 @@ void TransferWorker::RequestTransfer() {
     // Only an idle worker takes a request; anything else means it is still
     // reading the robot's information or busy sending.
     int expected = Idle;
-    int request = page == PAGE_SETTINGS ? SendSettings : SendFlow;
-    if (page != PAGE_FLOWCHART && page != PAGE_SETTINGS)
-        request = Idle;
     if (!shared_->state.compare_exchange_strong(expected, request))
         services_.log.AddLine(texts::kDeviceNotReady);
 }

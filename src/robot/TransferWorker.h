@@ -15,10 +15,11 @@
 #include <memory>
 #include <thread>
 
-#include "document/MachineData.h"
+#include "codegen/MachineData.h"
 #include "model/MessageLog.h"
 #include "model/Prompts.h"
 #include "robot/RobotPageValues.h"
+#include "robot/RobotTexts.h"
 #include "robot/RobotWindowPort.h"
 #include "robot/Sleeper.h"
 #include "robot/UsbInterface.h"
@@ -44,11 +45,6 @@ inline constexpr int AFTER_INFO_READ_MS = 100;
 inline constexpr int SETTINGS_GAP_MS = 10;
 inline constexpr int AFTER_END_MESSAGE_MS = 100;
 inline constexpr int STOP_TIMEOUT_MS = 5000;
-
-namespace texts {
-inline constexpr const char* kDeviceNotReady = "デバイスの準備が完了していません。";
-inline constexpr const char* kThreadForcedStop = "スレッド強制停止";
-} // namespace texts
 
 struct TransferWorkerServices {
     UsbInterface& usb;
@@ -84,8 +80,13 @@ public:
     void StopWorker();
     bool IsRunning() const { return thread_.joinable(); }
     int State() const;
-    // The transfer command of the flowchart and settings pages.
-    void RequestTransfer();
+    // The transfer command: the caller says what to send (the window asks
+    // TransferKindForPage). The flowchart and the user settings are taken
+    // only by an idle worker of an open robot, else the message area says
+    // texts::kDeviceNotReady; the machine code is RequestMachineCodeTransfer.
+    void RequestTransfer(TransferKind kind);
+    // After the machine-code command has filled the buffer: sent whatever
+    // the worker is doing.
     void RequestMachineCodeTransfer();
     void RequestInfoReread();
 

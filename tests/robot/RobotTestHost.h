@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "codegen/MachineData.h"
 #include "codegen/NameTables.h"
 #include "codegen/QEVAAddrGenerator.h"
-#include "document/MachineData.h"
 #include "model/FlowObjectManager.h"
 #include "model/MessageLog.h"
 #include "model/UidGenerator.h"
@@ -47,6 +47,14 @@ public:
     std::vector<Values> values;
     int hidden = 0;
     int toolBarRefreshes = 0;
+    // Each report of the worker with whether the information area showed
+    // the robot as connected when it came.
+    struct Report {
+        TransferStatusReport report;
+        bool connected = false;
+        friend bool operator==(const Report&, const Report&) = default;
+    };
+    std::vector<Report> reports;
 
     void ShowInformation(const InformationDisplay& d) override {
         information = d;
@@ -55,6 +63,9 @@ public:
     void ShowRobotValues(int p, int b, int m) override { values.push_back({p, b, m}); }
     void HideRobotControls() override { ++hidden; }
     void RefreshToolBar() override { ++toolBarRefreshes; }
+    void OnTransferStatus(const TransferStatusReport& r) override {
+        reports.push_back({r, information.connected});
+    }
 };
 
 class FakeTimer : public ITimerPort {
@@ -128,6 +139,12 @@ struct RobotHost {
     RecordingView view;
     FakeTimer timer;
     CRobotPresence presence;
+
+    // The transfer command as the window gives it on a page.
+    void TransferCommandOn(int shownPage) {
+        if (auto kind = TransferKindForPage(shownPage))
+            worker->RequestTransfer(*kind);
+    }
 
     bool windowEnabled = true;
     int windowDisables = 0;

@@ -78,7 +78,9 @@ TEST(TransferJob, SendsTheChartAndLetsTheRobotGo) {
     JobSetUp s;
     s.job.chart = &small.chart;
     TransferJobResult result = s.Run();
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.Sent(), 1);
+    EXPECT_EQ(result.outcome, TransferOutcome::FinishedAndDetach);
+    EXPECT_TRUE(result.reason.empty());
     EXPECT_EQ(s.log.lines,
               (Lines{texts::kRobotOpenedAtStart, texts::kInfoRead, texts::kSendingFlowchart,
                      texts::kTransferFinished, texts::kRobotClosed}));
@@ -94,7 +96,8 @@ TEST(TransferJob, EveryWayOfNotSending) {
         JobSetUp s;
         s.robot.Unplug();
         TransferJobResult result = s.Run();
-        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.Sent(), 0);
+        EXPECT_EQ(result.outcome, std::nullopt);
         EXPECT_EQ(result.reason, "テヌカが見つかりませんでした");
     }
     {
@@ -103,8 +106,9 @@ TEST(TransferJob, EveryWayOfNotSending) {
         s.robot.SetFailReads(true);
         s.job.readyTimeoutMs = 50;
         TransferJobResult result = s.Run();
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.reason, texts::kDeviceNotReady);
+        EXPECT_EQ(result.Sent(), 0);
+        EXPECT_EQ(result.outcome, std::nullopt);
+        EXPECT_EQ(result.reason, "デバイスの準備が完了していません。");
         EXPECT_EQ(s.robot.ReportCount(), 0u);
         EXPECT_EQ(s.log.lines.back(), texts::kRobotClosed);
     }
@@ -113,8 +117,9 @@ TEST(TransferJob, EveryWayOfNotSending) {
         JobSetUp s;
         s.robot.FailWritesAfter(10);
         TransferJobResult result = s.Run();
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.reason, texts::kTransferFailed);
+        EXPECT_EQ(result.Sent(), 0);
+        EXPECT_EQ(result.outcome, TransferOutcome::Failed);
+        EXPECT_EQ(result.reason, "データ転送に失敗しました。");
         EXPECT_EQ(s.robot.ReportCount(), 10u);
         EXPECT_EQ(s.robot.ProgramCommits(), 0);
     }

@@ -22,13 +22,25 @@ std::vector<RobotMessage> ProgramMessages(const ProgramImage& image) {
     return messages;
 }
 
+TEST(TransferKindForPage, TheFlowchartAndSettingsPagesSendTheirOwnTheReportPageNothing) {
+    struct Case {
+        int page;
+        std::optional<TransferKind> kind;
+    };
+    for (const Case& c : {Case{0, KIND_FLOWCHART}, Case{1, KIND_USER_SETTINGS},
+                          Case{2, std::nullopt}, Case{3, std::nullopt}, Case{-1, std::nullopt}}) {
+        SCOPED_TRACE(c.page);
+        EXPECT_EQ(TransferKindForPage(c.page), c.kind);
+    }
+}
+
 TEST(TransferWorker, FlowchartProgramGoesOutAsThirtyFourReports) {
     testing::SmallChart small;
     RobotHost host;
     host.worker->SetChart(&small.chart);
     host.StartConnected();
 
-    host.worker->RequestTransfer();
+    host.worker->RequestTransfer(KIND_FLOWCHART);
     ASSERT_TRUE(host.PumpUntilLogged(texts::kRobotClosed));
 
     // The image as the chart compiles it, checked independently where it matters.
@@ -65,7 +77,7 @@ TEST(TransferWorker, EmptyChartIsSentWithoutComplaint) {
     RobotHost host;
     host.worker->SetChart(&small.chart);
     host.StartConnected();
-    host.worker->RequestTransfer();
+    host.worker->RequestTransfer(KIND_FLOWCHART);
     ASSERT_TRUE(host.PumpUntilLogged(texts::kTransferFinished));
     EXPECT_EQ(host.robot.Reports(), Twice(ProgramMessages(EmptyProgramImage())));
 }
@@ -76,7 +88,7 @@ TEST(TransferWorker, DetachChoiceAfterAFlowchartTransfer) {
         RobotHost host;
         host.StartConnected();
         host.page.afterTransfer = choice;
-        host.worker->RequestTransfer();
+        host.worker->RequestTransfer(KIND_FLOWCHART);
         ASSERT_TRUE(host.PumpUntilLogged(texts::kTransferFinished));
         // The worker posts "finished" just before it goes idle.
         const int expected = choice == AFTER_TRANSFER_KEEP ? Idle : Stopped;
@@ -111,7 +123,7 @@ TEST(TransferWorker, UserSettingsGoOutFromThePageAndTheRobotIsAlwaysDetached) {
     ASSERT_TRUE(host.Settle());
     host.robot.ClearReports();
     host.log.lines.clear();
-    host.worker->RequestTransfer();
+    host.worker->RequestTransfer(KIND_USER_SETTINGS);
     ASSERT_TRUE(host.PumpUntilLogged(texts::kRobotClosed));
 
     RobotMessage block = MakeUserSettingsBlock(-6, 2, 1);
@@ -138,7 +150,7 @@ TEST(TransferWorker, ChangedPageValuesReachTheRobot) {
     host.page.trimPosition = 4;
     host.page.batteryItem = 1;
     host.page.motorItem = 2;
-    host.worker->RequestTransfer();
+    host.TransferCommandOn(PAGE_SETTINGS);
     ASSERT_TRUE(host.PumpUntilLogged(texts::kRobotClosed));
     EXPECT_EQ(host.robot.CurrentSettings(), (VirtualRobot::Settings{0xFD, 6, 2, 2}));
 }
@@ -188,8 +200,8 @@ TEST(TransferWorker, DeviceNotReadyInEveryCaseThatGivesIt) {
         host.robot.Unplug();
         host.presence.Start();
         host.log.lines.clear();
-        host.worker->RequestTransfer();
-        host.worker->RequestTransfer();
+        host.worker->RequestTransfer(KIND_FLOWCHART);
+        host.worker->RequestTransfer(KIND_FLOWCHART);
         EXPECT_EQ(host.log.lines, (std::vector<std::string>{notReady, notReady}));
     }
     {
@@ -198,8 +210,7 @@ TEST(TransferWorker, DeviceNotReadyInEveryCaseThatGivesIt) {
         host.StartConnected();
         host.presence.DetachRobot();
         host.log.lines.clear();
-        host.page.selectedPage = PAGE_SETTINGS;
-        host.worker->RequestTransfer();
+        host.worker->RequestTransfer(KIND_USER_SETTINGS);
         EXPECT_EQ(host.log.lines, std::vector<std::string>{notReady});
         EXPECT_TRUE(host.robot.Reports().empty());
     }
@@ -210,7 +221,7 @@ TEST(TransferWorker, DeviceNotReadyInEveryCaseThatGivesIt) {
         host.presence.Start();
         ASSERT_TRUE(host.usb.IsOpen());
         host.log.lines.clear();
-        host.worker->RequestTransfer();
+        host.worker->RequestTransfer(KIND_FLOWCHART);
         EXPECT_EQ(host.log.lines, std::vector<std::string>{notReady});
         EXPECT_NE(host.worker->State(), SendFlow);
     }
@@ -219,26 +230,27 @@ TEST(TransferWorker, DeviceNotReadyInEveryCaseThatGivesIt) {
         RobotHost host;
         host.StartConnected();
         host.robot.SetBlocking(true);
-        host.worker->RequestTransfer();
+        host.worker->RequestTransfer(KIND_FLOWCHART);
         ASSERT_TRUE(host.robot.WaitUntilBlocked(5s));
-        host.worker->RequestTransfer();
+        host.worker->RequestTransfer(KIND_FLOWCHART);
         EXPECT_EQ(host.log.lines, std::vector<std::string>{notReady});
         host.robot.SetBlocking(false);
         ASSERT_TRUE(host.PumpUntilLogged(texts::kRobotClosed));
         EXPECT_EQ(host.robot.ReportCount(), 34u); // the second request sent nothing
     }
     {
-        SCOPED_TRACE("report page: nothing at all");
+        SCOPED_TRACE("report page, or a kind the worker does not know: nothing at all");
         RobotHost host;
         host.StartConnected();
-        host.page.selectedPage = PAGE_REPORT;
-        host.worker->RequestTransfer();
+        host.TransferCommandOn(PAGE_REPORT);
+        host.worker->RequestTransfer(static_cast<TransferKind>(2));
         EXPECT_TRUE(host.log.lines.empty());
         EXPECT_EQ(host.worker->State(), Idle);
         host.robot.Unplug();
         host.presence.DetachRobot();
         host.log.lines.clear();
-        host.worker->RequestTransfer();
+        host.TransferCommandOn(PAGE_REPORT);
+        host.worker->RequestTransfer(static_cast<TransferKind>(2));
         EXPECT_TRUE(host.log.lines.empty());
     }
 }
@@ -275,7 +287,8 @@ TEST(TransferWorker, PageSwitchRereadsOnceOnTheFlowchartAndSettingsPagesOnly) {
 
     host.presence.OnPageChanged(PAGE_REPORT);
     EXPECT_EQ(host.worker->State(), Idle);
-    EXPECT_EQ(host.page.selectedPage.load(), PAGE_REPORT);
+    ASSERT_TRUE(host.Settle());
+    EXPECT_EQ(host.robot.ReadCount(), reads + 1);
 
     // A failed re-read is not retried: the worker just goes idle.
     host.robot.SetFailReads(true);
@@ -288,27 +301,21 @@ TEST(TransferWorker, PageSwitchRereadsOnceOnTheFlowchartAndSettingsPagesOnly) {
 
 TEST(TransferWorker, WriteFailureStopsTheTransferAndDetaches) {
     struct Case {
-        int page;
-        bool machineCode;
         const char* started;
-        std::uint32_t kind;
+        TransferKind kind;
     };
     const Case cases[] = {
-        {PAGE_FLOWCHART, false, texts::kSendingFlowchart, KIND_FLOWCHART},
-        {PAGE_SETTINGS, false, texts::kSendingSettings, KIND_USER_SETTINGS},
-        {PAGE_FLOWCHART, true, texts::kSendingMachineCode, KIND_MACHINE_CODE},
+        {texts::kSendingFlowchart, KIND_FLOWCHART},
+        {texts::kSendingSettings, KIND_USER_SETTINGS},
+        {texts::kSendingMachineCode, KIND_MACHINE_CODE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.started);
         RobotHost host;
         host.StartConnected();
-        host.page.selectedPage = c.page;
         host.page.afterTransfer = AFTER_TRANSFER_KEEP;
         host.robot.FailWritesAfter(1); // the second copy of the first message fails
-        if (c.machineCode)
-            host.worker->RequestMachineCodeTransfer();
-        else
-            host.worker->RequestTransfer();
+        host.worker->RequestTransfer(c.kind);
         ASSERT_TRUE(host.PumpUntilLogged(texts::kRobotClosed));
 
         EXPECT_EQ(host.log.lines, (std::vector<std::string>{c.started, texts::kTransferFailed,
@@ -316,6 +323,9 @@ TEST(TransferWorker, WriteFailureStopsTheTransferAndDetaches) {
         EXPECT_TRUE(std::find(host.handled.begin(), host.handled.end(),
                               PostedMessage{WM_TRANSFER_STATUS, STATUS_FAILED, c.kind}) !=
                     host.handled.end());
+        ASSERT_FALSE(host.view.reports.empty());
+        EXPECT_EQ(host.view.reports.back(),
+                  (testing::RecordingView::Report{{TransferOutcome::Failed, c.kind}, false}));
         EXPECT_EQ(host.robot.ReportCount(), 1u);
         EXPECT_EQ(host.robot.ProgramCommits() + host.robot.SettingsCommits(), 0);
         EXPECT_TRUE(host.windowEnabled);
@@ -329,7 +339,7 @@ TEST(TransferWorker, UnplugDuringATransfer) {
     host.StartConnected();
     host.page.afterTransfer = AFTER_TRANSFER_KEEP;
     host.robot.SetBlocking(true);
-    host.worker->RequestTransfer();
+    host.worker->RequestTransfer(KIND_FLOWCHART);
     ASSERT_TRUE(host.robot.WaitUntilBlocked(5s));
     host.robot.Unplug();
     host.robot.SetBlocking(false);
@@ -353,14 +363,14 @@ TEST(TransferWorker, AWorkerThatDoesNotStopInTimeIsLetGoAndTouchesNothingMore) {
     auto host = std::make_unique<RobotHost>(100);
     host->StartConnected();
     host->robot.SetBlocking(true);
-    host->worker->RequestTransfer();
+    host->worker->RequestTransfer(KIND_FLOWCHART);
     ASSERT_TRUE(host->robot.WaitUntilBlocked(5s));
     // Let the "started" post arrive first, so that what comes later stands out.
     ASSERT_TRUE(host->PumpUntilLogged(texts::kSendingFlowchart));
     host->handled.clear();
 
     host->presence.DetachRobot();
-    EXPECT_EQ(host->prompts.MessageTexts(), std::vector<std::string>{texts::kThreadForcedStop});
+    EXPECT_EQ(host->prompts.MessageTexts(), std::vector<std::string>{"スレッド強制停止"});
     EXPECT_FALSE(host->worker->IsRunning());
     EXPECT_FALSE(host->usb.IsOpen());
     EXPECT_TRUE(host->log.Contains(texts::kRobotClosed));
@@ -398,7 +408,7 @@ TEST(TransferWorker, StopInTheMiddleOfATransferGivesTheWindowBack) {
     RobotHost host;
     host.StartConnected();
     host.robot.SetBlocking(true);
-    host.worker->RequestTransfer();
+    host.worker->RequestTransfer(KIND_FLOWCHART);
     ASSERT_TRUE(host.robot.WaitUntilBlocked(5s));
     std::thread release([&] {
         std::this_thread::sleep_for(20ms);

@@ -1,18 +1,20 @@
 #pragma once
-// A ready 512-byte machine-code image waiting to be sent to the robot. The
-// machine-code command fills it on the UI thread; the transfer worker sends
-// it and empties it again, so access is guarded.
+// A ready 512-byte machine-code image waiting to be sent to the robot. It is
+// the same program image that a chart compiles to, so a machine-code file and
+// a compiled chart travel to the robot alike. The machine-code command fills
+// it on the UI thread; the transfer worker sends it and empties it again, so
+// access is guarded.
 
-#include <array>
-#include <cstdint>
 #include <mutex>
+
+#include "codegen/TNKProgramManager.h"
 
 namespace vok {
 
 class CMachineData {
 public:
-    static constexpr int SIZE = 512;
-    using Bytes = std::array<std::uint8_t, SIZE>;
+    static constexpr int SIZE = PROGRAM_IMAGE_SIZE;
+    using Bytes = ProgramImage;
 
     CMachineData() { bytes_.fill(0xFF); }
     virtual ~CMachineData() = default;

@@ -1,0 +1,42 @@
+#pragma once
+// What became of the robot's information read or of a transfer, in typed
+// form: the worker's WM_TRANSFER_STATUS posts as the window and vok-cli act
+// on them, so that no caller has to read the message area to know whether
+// the robot took its program.
+
+#include <optional>
+
+#include "robot/RobotWindowPort.h"
+
+namespace vok {
+
+enum class TransferOutcome {
+    InformationRead,   // the robot's initial information is in
+    Started,           // a transfer began
+    Finished,          // the robot took it and stays attached
+    FinishedAndDetach, // the robot took it and is let go
+    Failed,            // the robot did not take a write; it is let go
+};
+
+struct TransferStatusReport {
+    TransferStatusReport() = default;
+    TransferStatusReport(TransferOutcome what, std::optional<TransferKind> sent = std::nullopt)
+        : outcome(what), kind(sent) {}
+
+    TransferOutcome outcome = TransferOutcome::Started;
+    // What is being sent, for Started and Failed (the posts of the others do
+    // not say).
+    std::optional<TransferKind> kind;
+    friend bool operator==(const TransferStatusReport&, const TransferStatusReport&) = default;
+};
+
+// The typed form of a WM_TRANSFER_STATUS post; nothing for any other message
+// or a status the worker never posts.
+std::optional<TransferStatusReport> ReadTransferStatus(const PostedMessage& message);
+
+// Whether the robot took the whole transfer.
+inline bool TransferSucceeded(TransferOutcome outcome) {
+    return outcome == TransferOutcome::Finished || outcome == TransferOutcome::FinishedAndDetach;
+}
+
+} // namespace vok

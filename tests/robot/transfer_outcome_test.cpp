@@ -1,0 +1,111 @@
+// The worker's reports in typed form, and the order in which the presence
+// logic hands them to its host: after its own log line and action.
+
+#include <functional>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "RobotTestHost.h"
+#include "robot/TransferOutcome.h"
+
+namespace vok {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::RobotHost;
+using Report = testing::RecordingView::Report;
+
+TEST(TransferOutcome, EveryStatusTheWorkerPostsHasItsTypedForm) {
+    struct Case {
+        PostedMessage message;
+        std::optional<TransferStatusReport> expected;
+    };
+    const Case cases[] = {
+        {{0x8003, 0, 0}, TransferStatusReport{TransferOutcome::InformationRead}},
+        {{0x8003, 1, 0}, TransferStatusReport{TransferOutcome::Started, KIND_FLOWCHART}},
+        {{0x8003, 1, 1}, TransferStatusReport{TransferOutcome::Started, KIND_USER_SETTINGS}},
+        {{0x8003, 1, 3}, TransferStatusReport{TransferOutcome::Started, KIND_MACHINE_CODE}},
+        {{0x8003, 2, 0}, TransferStatusReport{TransferOutcome::Finished}},
+        {{0x8003, 3, 0}, TransferStatusReport{TransferOutcome::FinishedAndDetach}},
+        {{0x8003, 4, 1}, TransferStatusReport{TransferOutcome::Failed, KIND_USER_SETTINGS}},
+        {{0x8003, 5, 0}, std::nullopt},
+        {{0x8014, 0, 0}, std::nullopt},
+        {{0x8005, 3, 0}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::hex << c.message.message << " "
+                                          << c.message.wParam << " " << c.message.lParam);
+        EXPECT_EQ(ReadTransferStatus(c.message), c.expected);
+    }
+    EXPECT_TRUE(TransferSucceeded(TransferOutcome::Finished));
+    EXPECT_TRUE(TransferSucceeded(TransferOutcome::FinishedAndDetach));
+    EXPECT_FALSE(TransferSucceeded(TransferOutcome::Failed));
+    EXPECT_FALSE(TransferSucceeded(TransferOutcome::Started));
+    EXPECT_FALSE(TransferSucceeded(TransferOutcome::InformationRead));
+}
+
+TEST(TransferOutcome, TheHostHearsEachReportAfterThePresenceLogicActedOnIt) {
+    struct Case {
+        const char* name;
+        std::function<void(RobotHost&)> act;
+        std::vector<Report> expected; // with whether the robot still showed as connected
+    };
+    using O = TransferOutcome;
+    const Case cases[] = {
+        {"flowchart, kept attached",
+         [](RobotHost& h) {
+             h.page.afterTransfer = AFTER_TRANSFER_KEEP;
+             h.worker->RequestTransfer(KIND_FLOWCHART);
+         },
+         {{{O::Started, KIND_FLOWCHART}, true}, {{O::Finished}, true}}},
+        {"flowchart, detached",
+         [](RobotHost& h) { h.worker->RequestTransfer(KIND_FLOWCHART); },
+         {{{O::Started, KIND_FLOWCHART}, true}, {{O::FinishedAndDetach}, false}}},
+        {"user settings, detached whatever the choice",
+         [](RobotHost& h) {
+             h.page.afterTransfer = AFTER_TRANSFER_KEEP;
+             h.worker->RequestTransfer(KIND_USER_SETTINGS);
+         },
+         {{{O::Started, KIND_USER_SETTINGS}, true}, {{O::FinishedAndDetach}, false}}},
+        {"machine code, kept attached",
+         [](RobotHost& h) {
+             h.page.afterTransfer = AFTER_TRANSFER_KEEP;
+             h.worker->RequestTransfer(KIND_MACHINE_CODE);
+         },
+         {{{O::Started, KIND_MACHINE_CODE}, true}, {{O::Finished}, true}}},
+        {"a write fails",
+         [](RobotHost& h) {
+             h.page.afterTransfer = AFTER_TRANSFER_KEEP;
+             h.robot.FailWritesAfter(3);
+             h.worker->RequestTransfer(KIND_FLOWCHART);
+         },
+         {{{O::Started, KIND_FLOWCHART}, true}, {{O::Failed, KIND_FLOWCHART}, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RobotHost host;
+        host.StartConnected();
+        ASSERT_EQ(host.view.reports, (std::vector<Report>{{{O::InformationRead}, true}}));
+        host.view.reports.clear();
+
+        c.act(host);
+        ASSERT_TRUE(host.PumpUntil([&] { return host.view.reports.size() >= c.expected.size(); }));
+        host.PumpUntil([&] { return host.port.Pending() == 0; });
+        EXPECT_EQ(host.view.reports, c.expected);
+    }
+}
+
+TEST(TransferOutcome, TheInformationReadIsReportedOnlyOnceAndNotForARereading) {
+    RobotHost host;
+    host.robot.FailNextReads(2);
+    host.StartConnected();
+    const int reads = host.robot.ReadCount();
+    host.presence.OnPageChanged(PAGE_SETTINGS);
+    ASSERT_TRUE(host.Settle());
+    EXPECT_EQ(host.robot.ReadCount(), reads + 1);
+    EXPECT_EQ(host.view.reports, (std::vector<Report>{{{TransferOutcome::InformationRead}, true}}));
+}
+
+} // namespace
+} // namespace vok
