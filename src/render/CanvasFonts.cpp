@@ -1,5 +1,6 @@
 #include "render/CanvasFonts.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QStringList>
 #include <cmath>
@@ -48,6 +49,12 @@ const QFont& CanvasFont(FontKind kind) {
          QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
          QStringLiteral("Droid Sans Fallback"), QStringLiteral("sans-serif")},
         QFont::SansSerif, kSmallCellHeight);
+    return kind == FontKind::Small ? small : label;
+}
+
+int CanvasFontHeight(FontKind kind) {
+    static const int label = QFontMetrics(CanvasFont(FontKind::Label)).height();
+    static const int small = QFontMetrics(CanvasFont(FontKind::Small)).height();
     return kind == FontKind::Small ? small : label;
 }
 

@@ -17,6 +17,9 @@ constexpr int kSmallCellHeight = 11;
 // Created once; needs a Qt GUI application.
 const QFont& CanvasFont(FontKind kind);
 
+// The font's cell height in pixels (ascent plus descent) at its size.
+int CanvasFontHeight(FontKind kind);
+
 // The pixel size at which the font's cell height is closest to cellHeight.
 int PixelSizeForCellHeight(const QFont& font, int cellHeight);
 

@@ -1,12 +1,19 @@
 #include "render/QtCanvas.h"
 
+#include <QFontMetrics>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QPolygon>
+#include <QRegion>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "render/CanvasFonts.h"
+#include "render/LabelTexts.h"
 
 namespace vok::render {
 
@@ -67,6 +74,44 @@ QtCanvas::QtCanvas(QPainter& painter) : painter_(painter), savedHints_(painter.r
     qpen_ = MakePen(state_.pen);
     painter_.setPen(qpen_);
     painter_.setBrush(Qt::NoBrush);
+
+    const QTransform& transform = painter_.transform();
+    QRectF visible = transform.inverted().mapRect(
+        QRectF(0, 0, painter_.device()->width(), painter_.device()->height()));
+    if (painter_.hasClipping())
+        visible = visible.intersected(painter_.clipBoundingRect());
+    // A margin for wide pens and whatever rounding the mapping did.
+    cull_ = visible.toAlignedRect().adjusted(-4, -4, 4, 4);
+    pixelAligned_ = painter_.paintEngine() &&
+                    painter_.paintEngine()->type() == QPaintEngine::Raster &&
+                    transform.type() <= QTransform::TxTranslate &&
+                    transform.dx() == std::floor(transform.dx()) &&
+                    transform.dy() == std::floor(transform.dy());
+
+    QImage* image = painter_.device()->devType() == QInternal::Image
+                        ? static_cast<QImage*>(painter_.device())
+                        : nullptr;
+    const bool plainImage =
+        image && image->isDetached() &&
+        (image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32 ||
+         image->format() == QImage::Format_ARGB32_Premultiplied);
+    if (pixelAligned_ && plainImage && painter_.opacity() == 1.0 &&
+        painter_.compositionMode() == QPainter::CompositionMode_SourceOver) {
+        const QPoint offset(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
+        QRect clip = image->rect();
+        bool simpleClip = true;
+        if (painter_.hasClipping()) {
+            const QRegion region = painter_.clipRegion();
+            simpleClip = region.rectCount() <= 1;
+            clip = clip.intersected(region.boundingRect().translated(offset));
+        }
+        if (simpleClip) {
+            direct_.bits = image->bits();
+            direct_.stride = image->bytesPerLine();
+            direct_.offset = offset;
+            direct_.clip = clip;
+        }
+    }
 }
 
 QtCanvas::~QtCanvas() {
@@ -104,8 +149,57 @@ void QtCanvas::MoveTo(Point p) {
 }
 
 void QtCanvas::LineTo(Point p) {
-    painter_.drawLine(QPoint(state_.current.x, state_.current.y), QPoint(p.x, p.y));
+    const Point from = state_.current;
     state_.current = p;
+    if (!Visible(QRect(QPoint(std::min(from.x, p.x), std::min(from.y, p.y)),
+                       QPoint(std::max(from.x, p.x), std::max(from.y, p.y)))))
+        return;
+    if (!FillLine(from, p))
+        painter_.drawLine(QPoint(from.x, from.y), QPoint(p.x, p.y));
+}
+
+// Charts are made of right-angled lines, and stroking each with round ends
+// costs far more than filling two rectangles with the very same pixels: rows
+// (or columns) -1 and 0 from one end one pixel beyond it to the other end,
+// and for three pixels row (column) +1 between the ends, without them.
+bool QtCanvas::FillLine(Point a, Point b) {
+    const int width = state_.pen.width;
+    if (!pixelAligned_ || state_.pen.style != PenStyle::Solid || (width != 2 && width != 3))
+        return false;
+    if (a == b)
+        return true; // a line without length leaves no pixel
+    const QRgb colour = qRgb(state_.pen.color.r, state_.pen.color.g, state_.pen.color.b);
+    if (a.y == b.y) {
+        const int x1 = std::min(a.x, b.x);
+        const int x2 = std::max(a.x, b.x);
+        FillRect(QRect(QPoint(x1 - 1, a.y - 1), QPoint(x2, a.y)), colour);
+        if (width == 3)
+            FillRect(QRect(QPoint(x1, a.y + 1), QPoint(x2 - 1, a.y + 1)), colour);
+        return true;
+    }
+    if (a.x == b.x) {
+        const int y1 = std::min(a.y, b.y);
+        const int y2 = std::max(a.y, b.y);
+        FillRect(QRect(QPoint(a.x - 1, y1 - 1), QPoint(a.x, y2)), colour);
+        if (width == 3)
+            FillRect(QRect(QPoint(a.x + 1, y1), QPoint(a.x + 1, y2 - 1)), colour);
+        return true;
+    }
+    return false;
+}
+
+void QtCanvas::FillRect(const QRect& r, QRgb colour) {
+    if (!direct_.bits) {
+        painter_.fillRect(r, QColor(colour));
+        return;
+    }
+    const QRect pixels = r.translated(direct_.offset).intersected(direct_.clip);
+    if (pixels.isEmpty())
+        return;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(direct_.bits + y * direct_.stride);
+        std::fill(row + pixels.left(), row + pixels.right() + 1, colour);
+    }
 }
 
 void QtCanvas::ArcTo(const Rect& box, Point startRadial, Point endRadial) {
@@ -128,12 +222,13 @@ void QtCanvas::Polygon(const std::vector<Point>& corners) {
     polygon.reserve(static_cast<int>(corners.size()));
     for (const Point& p : corners)
         polygon.append(QPoint(p.x, p.y));
-    painter_.drawPolygon(polygon, Qt::WindingFill);
+    if (Visible(polygon.boundingRect()))
+        painter_.drawPolygon(polygon, Qt::WindingFill);
 }
 
 void QtCanvas::Rectangle(const Rect& r) {
     const Rect n = r.Normalized();
-    if (n.IsEmpty())
+    if (n.IsEmpty() || !Visible(QRect(n.left, n.top, n.Width(), n.Height())))
         return;
     if (state_.pen.style == PenStyle::None) {
         if (state_.brush.solid)
@@ -148,20 +243,49 @@ void QtCanvas::Rectangle(const Rect& r) {
 
 void QtCanvas::DrawText(const Rect& r, const std::string& text, FontKind font, HAlign h, VAlign v,
                         Color color) {
-    if (text.empty())
+    const QRect rect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    // Text never leaves its rectangle.
+    if (text.empty() || rect.isEmpty() || !Visible(rect))
         return;
-    int flags = Qt::TextSingleLine;
-    flags |= h == HAlign::Left    ? Qt::AlignLeft
-             : h == HAlign::Right ? Qt::AlignRight
-                                  : Qt::AlignHCenter;
-    flags |= v == VAlign::Top      ? Qt::AlignTop
-             : v == VAlign::Bottom ? Qt::AlignBottom
-                                   : Qt::AlignVCenter;
-    painter_.setFont(CanvasFont(font));
-    painter_.setPen(ToQColor(color));
-    painter_.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), flags,
-                      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    painter_.setPen(qpen_);
+    const QFont& qfont = CanvasFont(font);
+    const int height = CanvasFontHeight(font);
+    LabelText* cached = CachedLabelText(font, text);
+    QString string;
+    int width = 0;
+    if (cached) {
+        width = cached->Width();
+    } else {
+        string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        width = QFontMetrics(qfont).horizontalAdvance(string);
+    }
+    // Whole pixels, as the old drawing code placed text.
+    const int x = h == HAlign::Left    ? rect.left()
+                  : h == HAlign::Right ? rect.left() + rect.width() - width
+                                       : rect.left() + (rect.width() - width) / 2;
+    const int y = v == VAlign::Top      ? rect.top()
+                  : v == VAlign::Bottom ? rect.top() + rect.height() - height
+                                        : rect.top() + (rect.height() - height) / 2;
+    const bool overflows = width > rect.width() || height > rect.height();
+    if (overflows) {
+        painter_.save();
+        painter_.setClipRect(rect, Qt::IntersectClip);
+    }
+    if (cached && pixelAligned_) {
+        // Images get the text as a ready picture: blending a small image is
+        // far cheaper than blending each glyph again.
+        painter_.drawImage(QPoint(x, y) + LabelText::Offset(),
+                           cached->Picture(qRgb(color.r, color.g, color.b)));
+    } else {
+        painter_.setFont(qfont);
+        painter_.setPen(ToQColor(color));
+        if (cached)
+            painter_.drawStaticText(QPoint(x, y), cached->Text());
+        else
+            painter_.drawText(QPoint(x, y + QFontMetrics(qfont).ascent()), string);
+        painter_.setPen(qpen_);
+    }
+    if (overflows)
+        painter_.restore();
 }
 
 } // namespace vok::render

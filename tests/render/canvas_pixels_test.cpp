@@ -225,3 +225,54 @@ TEST(CanvasPixels, NormalViewScrollsAndShowsTheBackgroundBeyondTheSheet) {
     EXPECT_EQ(At(view, 10, 2689 - dy), kBackground);
     EXPECT_EQ(At(view, 479, 359), kBackground);
 }
+
+TEST(CanvasPixels, StraightWideLinesMatchTheStroker) {
+    // The canvas fills horizontal and vertical lines itself; Qt's stroker
+    // with round ends is the reference for every length and direction.
+    for (int width : {2, 3})
+        for (int length : {1, 2, 3, 5, 24, 101})
+            for (Point step : {Point{1, 0}, Point{-1, 0}, Point{0, 1}, Point{0, -1}}) {
+                const Point a{120, 120};
+                const Point b{a.x + step.x * length, a.y + step.y * length};
+                QImage filled(240, 240, QImage::Format_RGB32);
+                filled.fill(Qt::white);
+                QImage stroked = filled;
+                {
+                    QPainter painter(&filled);
+                    painter.translate(3, -2);
+                    render::QtCanvas canvas(painter);
+                    canvas.SetPen({width, colors::Black, PenStyle::Solid});
+                    canvas.MoveTo(a);
+                    canvas.LineTo(b);
+                }
+                {
+                    QPainter painter(&stroked);
+                    painter.translate(3, -2);
+                    QPen pen(Qt::black, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+                    painter.setPen(pen);
+                    painter.drawLine(QPoint(a.x, a.y), QPoint(b.x, b.y));
+                }
+                EXPECT_TRUE(filled == stroked)
+                    << width << " " << length << " " << step.x << "," << step.y;
+            }
+}
+
+TEST(CanvasPixels, TextStaysInsideItsRectangle) {
+    // "いいえ" in a rectangle too narrow for it: what does not fit is cut off.
+    for (bool scaled : {false, true}) {
+        QImage image(200, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            if (scaled)
+                painter.scale(1.0001, 1.0001); // takes the general path
+            render::QtCanvas canvas(painter);
+            canvas.DrawText({50, 10, 60, 40}, "いいえいいえ", FontKind::Label, HAlign::Center,
+                            VAlign::Center, colors::Black);
+        }
+        const Ink inside = InkIn(image, QRect(QPoint(50, 10), QPoint(59, 39)));
+        const Ink everywhere = InkIn(image, image.rect());
+        EXPECT_GT(inside.count, 0) << scaled;
+        EXPECT_EQ(everywhere.count, inside.count) << scaled;
+    }
+}
