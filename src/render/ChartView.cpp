@@ -17,6 +17,15 @@ namespace {
 // drawn beyond them.
 const QRect kSheetImageRect(0, 0, SHEET_IMAGE_WIDTH, SHEET_IMAGE_HEIGHT);
 
+// The whole view's canvas: w x h pixels of one image as large as the sheet's
+// picture, made once per thread and kept, as the work area keeps its images;
+// a fresh image of that size for every paint costs the system thousands of
+// new pages each time.
+QImage WholeViewCanvas(int w, int h) {
+    thread_local QImage canvas(SHEET_IMAGE_WIDTH, SHEET_IMAGE_HEIGHT, QImage::Format_RGB32);
+    return QImage(canvas.bits(), w, h, canvas.bytesPerLine(), canvas.format());
+}
+
 } // namespace
 
 void PaintNormalView(QPainter& painter, const QRect& area, const CFlowObjectManager& chart,
@@ -56,7 +65,7 @@ void PaintWholeView(QPainter& painter, const QRect& area, const CFlowObjectManag
         const double divisor =
             std::max({1.0, static_cast<double>(h) / roomY, static_cast<double>(w) / roomX});
 
-        QImage canvasImage(w, h, QImage::Format_RGB32);
+        QImage canvasImage = WholeViewCanvas(w, h);
         canvasImage.fill(Qt::white);
         {
             QPainter chartPainter(&canvasImage);
