@@ -6,7 +6,10 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <cstring>
+#include <iostream>
 
+#include "document/ChartFile.h"
 #include "engine/FullChart.h"
 #include "render/ChartView.h"
 
@@ -42,9 +45,23 @@ void BM_WholeView(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeView)->Unit(benchmark::kMillisecond);
 
+// --write-full-chart PATH saves the full chart as a chart file, for timing
+// vok-cli render on it as a whole process.
+int WriteFullChart(const char* path) {
+    FullChart full;
+    vok::REPORT_HEADER report;
+    if (!vok::WriteChartFile(full.chart, path, report, full.prompts)) {
+        std::cerr << "could not write " << path << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--write-full-chart") == 0)
+        return WriteFullChart(argv[2]);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

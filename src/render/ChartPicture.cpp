@@ -55,6 +55,10 @@ std::string RenderPng(const CFlowObjectManager& chart, PictureView view, const Q
             render::PaintPlainChart(painter, chart, rect.topLeft());
         }
     }
+    // A picture without colour (the whole chart as printed) is written as
+    // grey levels: the same pixels, a third of the data to compress.
+    if (image.allGray())
+        image.convertTo(QImage::Format_Grayscale8);
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
