@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -168,20 +170,42 @@ TEST_F(RenderCommand, WholePictureIsCroppedToTheChartWithOneCellAround) {
     }
 }
 
-TEST_F(RenderCommand, SvgIsWritten) {
+TEST_F(RenderCommand, SvgDrawsWhatThePngShows) {
     for (const char* flag : {"", "--whole"}) {
-        std::vector<std::string> args{"render", Example("square-drive.xml"), "-o", File("c.svg")};
+        SCOPED_TRACE(flag);
+        std::vector<std::string> args{"render", Example("touch-bounce.xml"), "-o", File("c.svg")};
         if (*flag)
             args.push_back(flag);
-        const Outcome run = RunCli(args);
-        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(RunCli(args).status, 0);
+        args[3] = File("c.png");
+        ASSERT_EQ(RunCli(args).status, 0);
         const std::string svg = ReadFile(File("c.svg"));
-        EXPECT_NE(svg.find("<svg"), std::string::npos);
-        EXPECT_NE(svg.find("</svg>"), std::string::npos);
         EXPECT_NE(svg.find("開始"), std::string::npos) << "labels stay text";
-        const vok::Rect extent = ExtentOf(Example("square-drive.xml"));
-        const std::string width = *flag ? std::to_string(extent.right + 48) : std::string("1921");
-        EXPECT_NE(svg.find("width=\"" + width), std::string::npos) << svg.substr(0, 400);
+
+        const QImage png =
+            QImage(QString::fromStdString(File("c.png"))).convertToFormat(QImage::Format_RGB32);
+        QSvgRenderer renderer(QString::fromStdString(File("c.svg")));
+        ASSERT_TRUE(renderer.isValid());
+        EXPECT_EQ(renderer.viewBox().size(), png.size());
+        QImage drawn(png.size(), QImage::Format_RGB32);
+        drawn.fill(Qt::red);
+        {
+            QPainter painter(&drawn);
+            renderer.render(&painter);
+        }
+        // Every outline and line pixel of the PNG is dark in the drawing too
+        // (the drawing may smooth edges), and the ground is the same.
+        int black = 0;
+        int dark = 0;
+        for (int y = 0; y < png.height(); ++y)
+            for (int x = 0; x < png.width(); ++x)
+                if ((png.pixel(x, y) & 0xFFFFFFu) == 0) {
+                    ++black;
+                    dark += qGray(drawn.pixel(x, y)) < 128;
+                }
+        EXPECT_GT(black, 1000);
+        EXPECT_GT(dark, black * 9 / 10);
+        EXPECT_EQ(drawn.pixel(5, png.height() / 2), png.pixel(5, png.height() / 2));
     }
 }
 
