@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libpugixml-dev libhidapi-dev libudev-dev
   locales
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   fonts-noto-cjk xvfb xauth
   clang libclang-rt-14-dev
   desktop-file-utils shared-mime-info libglib2.0-bin

@@ -8,6 +8,7 @@
 #include "model/Canvas.h"
 #include "model/Prompts.h"
 #include "model/SettingsDialogs.h"
+#include "model/SymbolPainter.h"
 #include "model/UidGenerator.h"
 
 namespace vok {
@@ -602,15 +603,16 @@ void CFlowObjectManager::SetObjectsSettings(const std::vector<ObjectId>& ids,
 
 void CFlowObjectManager::Draw(ICanvas& canvas, bool editing, bool lineMode, bool bandMode) const {
     std::lock_guard g(lock_);
+    ISymbolPainter* painter = painter_ ? painter_ : &DefaultSymbolPainter();
     for (const auto& o : objects_)
         if (!o->Deleted() && !o->IsLine() && !Contains(selection_, o->Id()))
-            o->Draw(canvas, painter_, false, editing, lineMode);
+            o->Draw(canvas, painter, false, editing, lineMode);
     for (const auto& o : objects_)
         if (!o->Deleted() && o->IsLine() && !Contains(selection_, o->Id()))
-            o->Draw(canvas, painter_, false, editing, lineMode);
+            o->Draw(canvas, painter, false, editing, lineMode);
     for (const auto& o : objects_)
         if (!o->Deleted() && Contains(selection_, o->Id()))
-            o->Draw(canvas, painter_, editing, editing, lineMode);
+            o->Draw(canvas, painter, editing, editing, lineMode);
     if (editing && bandMode) {
         canvas.Save();
         canvas.SetPen({1, colors::Black, PenStyle::Dotted});

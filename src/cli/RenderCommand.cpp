@@ -1,0 +1,74 @@
+// render: a picture of a chart, for a teacher who wants to see every pupil's
+// chart without opening the editor. Works without a display.
+
+#include <algorithm>
+#include <ostream>
+
+#include "cli/Command.h"
+#include "document/AtomicFile.h"
+#include "document/ChartFile.h"
+#include "document/XMLWriter.h"
+#include "model/MessageLog.h"
+#include "model/StandaloneChart.h"
+#include "render/ChartPicture.h"
+
+namespace vok::cli {
+
+namespace {
+
+class NoLog final : public IMessageLog {
+public:
+    void AddLine(const std::string&) override {}
+};
+
+int RunRender(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
+    std::vector<std::string> rest;
+    bool whole = false;
+    for (const std::string& a : args) {
+        if (a == "--whole")
+            whole = true;
+        else
+            rest.push_back(a);
+    }
+    std::string input;
+    std::string output;
+    if (!ParseInputOutput(rest, input, output, err))
+        return EXIT_USAGE;
+    PictureFormat format = PictureFormat::Png;
+    if (!PictureFormatFor(output, format)) {
+        err << "vok-cli: the picture must be a .png or an .svg file: " << output << '\n';
+        return EXIT_USAGE;
+    }
+
+    StderrPrompts prompts(err);
+    NoLog log;
+    StandaloneChart fresh(prompts);
+    REPORT_HEADER report;
+    if (!ReadChartFile(fresh.chart, input, report, prompts, log))
+        return EXIT_REJECTED;
+    // Reading selects what it read; a picture shows nothing selected.
+    fresh.chart.ClearSelection();
+
+    PictureSession session;
+    const std::string picture =
+        RenderChartPicture(fresh.chart, whole ? PictureView::Whole : PictureView::Sheet, format);
+    if (picture.empty()) {
+        err << "vok-cli: the picture could not be made\n";
+        return EXIT_REJECTED;
+    }
+    if (const int error = WriteFileAtomically(output, picture)) {
+        prompts.MessageBox(FormatWriteError(error), MessageIcon::Error);
+        return EXIT_REJECTED;
+    }
+    return EXIT_OK;
+}
+
+} // namespace
+
+extern const Command kRenderCommand{
+    "render", "CHART.xml -o CHART.png|CHART.svg [--whole]",
+    "draw the chart as the work area shows it (the whole sheet, 1921 x 2689); with --whole, as "
+    "whole view and printing show it, cropped to the chart with one cell around",
+    &RunRender};
+
+} // namespace vok::cli

@@ -1,0 +1,130 @@
+#include "render/ChartView.h"
+
+#include <QImage>
+#include <algorithm>
+
+#include "model/Canvas.h"
+#include "model/FlowObjectManager.h"
+#include "model/GridSheet.h"
+#include "render/GridSheetImage.h"
+#include "render/QtCanvas.h"
+
+namespace vok::render {
+
+namespace {
+
+// The work area's images are as large as the sheet's picture; nothing is
+// drawn beyond them.
+const QRect kSheetImageRect(0, 0, SHEET_IMAGE_WIDTH, SHEET_IMAGE_HEIGHT);
+
+// The whole view's canvas: w x h pixels of one image as large as the sheet's
+// picture, made once per thread and kept, as the work area keeps its images;
+// a fresh image of that size for every paint costs the system thousands of
+// new pages each time.
+QImage WholeViewCanvas(int w, int h) {
+    thread_local QImage canvas(SHEET_IMAGE_WIDTH, SHEET_IMAGE_HEIGHT, QImage::Format_RGB32);
+    return QImage(canvas.bits(), w, h, canvas.bytesPerLine(), canvas.format());
+}
+
+// The normal view's image, kept like the whole view's canvas. Its rows are
+// an odd number of cache lines apart: with rows a power of two bytes long (a
+// view 1024 pixels wide) every pixel of a vertical line lands in the same
+// few cache sets, and drawing the lines takes three times as long.
+QImage ViewImage(QSize size) {
+    thread_local QImage store;
+    qsizetype lines = (static_cast<qsizetype>(size.width()) * 4 + 63) / 64;
+    if (lines % 2 == 0)
+        ++lines;
+    const qsizetype bytesPerLine = lines * 64;
+    if (store.bytesPerLine() != bytesPerLine || store.height() < size.height())
+        store = QImage(static_cast<int>(bytesPerLine / 4), size.height(), QImage::Format_RGB32);
+    return QImage(store.bits(), size.width(), size.height(), bytesPerLine, QImage::Format_RGB32);
+}
+
+// The normal view drawn into all of the painter's device.
+void DrawNormalView(QPainter& painter, const QRect& area, const CFlowObjectManager& chart,
+                    const NormalViewState& state) {
+    painter.save();
+    painter.setClipRect(area, Qt::IntersectClip);
+    painter.fillRect(area, ToQColor(colors::Background));
+
+    const QPoint origin(state.firstColumn * GRID_CELL, state.firstRow * GRID_CELL);
+    const QRect visible = QRect(origin, area.size()).intersected(kSheetImageRect);
+    if (!visible.isEmpty()) {
+        const QPoint offset = area.topLeft() - origin;
+        painter.drawImage(visible.topLeft() + offset, GridSheetImage(), visible);
+        painter.translate(offset);
+        painter.setClipRect(visible, Qt::IntersectClip);
+        QtCanvas canvas(painter);
+        chart.Draw(canvas, true, state.lineMode, state.bandMode);
+    }
+    painter.restore();
+}
+
+} // namespace
+
+void PaintNormalView(QPainter& painter, const QRect& area, const CFlowObjectManager& chart,
+                     const NormalViewState& state) {
+    if (area.isEmpty())
+        return;
+    // Drawn off-screen and copied in one transfer, as every pane paints.
+    QImage view = ViewImage(area.size());
+    {
+        QPainter viewPainter(&view);
+        DrawNormalView(viewPainter, view.rect(), chart, state);
+    }
+    painter.drawImage(area.topLeft(), view);
+}
+
+void PaintWholeView(QPainter& painter, const QRect& area, const CFlowObjectManager& chart) {
+    if (area.isEmpty())
+        return;
+    painter.save();
+    painter.setClipRect(area, Qt::IntersectClip);
+    painter.fillRect(area, Qt::white);
+    const int roomX = area.width() - GRID_CELL;
+    const int roomY = area.height() - GRID_CELL;
+    // An area no larger than the margin has no room for the chart at all.
+    if (roomX > 0 && roomY > 0) {
+        const Rect extent = chart.GetExtent();
+        const int w = std::min(extent.right + 1, SHEET_IMAGE_WIDTH);
+        const int h = std::min(extent.bottom + 1, SHEET_IMAGE_HEIGHT);
+        const double divisor =
+            std::max({1.0, static_cast<double>(h) / roomY, static_cast<double>(w) / roomX});
+
+        QImage canvasImage = WholeViewCanvas(w, h);
+        canvasImage.fill(Qt::white);
+        {
+            QPainter chartPainter(&canvasImage);
+            QtCanvas canvas(chartPainter);
+            chart.Draw(canvas, false, false, false);
+        }
+        const int scaledW = static_cast<int>(w / divisor);
+        const int scaledH = static_cast<int>(h / divisor);
+        if (divisor == 1.0)
+            painter.drawImage(area.topLeft(), canvasImage);
+        else if (scaledW > 0 && scaledH > 0)
+            painter.drawImage(area.topLeft(),
+                              canvasImage.scaled(scaledW, scaledH, Qt::IgnoreAspectRatio,
+                                                 Qt::SmoothTransformation));
+    }
+    painter.restore();
+}
+
+QRect WholePictureRect(const CFlowObjectManager& chart) {
+    const Rect extent = chart.GetExtent();
+    return QRect(QPoint(extent.left - GRID_CELL, extent.top - GRID_CELL),
+                 QPoint(extent.right + GRID_CELL - 1, extent.bottom + GRID_CELL - 1));
+}
+
+void PaintPlainChart(QPainter& painter, const CFlowObjectManager& chart, QPoint origin) {
+    painter.save();
+    painter.translate(-origin);
+    // The whole view's canvas is the size of the sheet's picture.
+    painter.setClipRect(kSheetImageRect, Qt::IntersectClip);
+    QtCanvas canvas(painter);
+    chart.Draw(canvas, false, false, false);
+    painter.restore();
+}
+
+} // namespace vok::render

@@ -1,0 +1,42 @@
+#pragma once
+// Painting the chart for the work area (normal view and whole view) and for
+// pictures of it. Every function paints with the chart's lock held by Draw.
+
+#include <QPainter>
+#include <QRect>
+
+namespace vok {
+class CFlowObjectManager;
+}
+
+namespace vok::render {
+
+struct NormalViewState {
+    int firstColumn = 0;   // horizontal scroll position, in cells
+    int firstRow = 0;      // vertical scroll position, in cells
+    bool lineMode = false; // a line is being drawn
+    bool bandMode = false; // a rubber band is being dragged
+};
+
+// Normal view into area: the background colour, the grid sheet from the
+// scroll position on, one pixel per sheet unit, and the chart as it is edited
+// (selection highlighted, connector marks shown). Whatever lies beyond the
+// sheet's edge shows the background.
+void PaintNormalView(QPainter& painter, const QRect& area, const CFlowObjectManager& chart,
+                     const NormalViewState& state);
+
+// Whole view into area: white, and the chart without highlights or connector
+// marks, drawn at one pixel per unit and then shrunk with smooth scaling to
+// fit 24 pixels less than the area in each direction, aspect kept, never
+// enlarged, at the area's top-left corner.
+void PaintWholeView(QPainter& painter, const QRect& area, const CFlowObjectManager& chart);
+
+// The part of the sheet a picture of the whole chart shows: the chart's
+// extent with one cell more on every side.
+QRect WholePictureRect(const CFlowObjectManager& chart);
+
+// The chart as whole view and printing show it, one pixel per unit, on white,
+// with sheet point `origin` at the painter's origin.
+void PaintPlainChart(QPainter& painter, const CFlowObjectManager& chart, QPoint origin);
+
+} // namespace vok::render

@@ -1,0 +1,121 @@
+// The whole view and pictures of the whole chart.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "render/ChartView.h"
+#include "support/Engine.h"
+
+using namespace vok;
+using vok::testing::Engine;
+
+namespace {
+
+const QRgb kWhite = qRgb(255, 255, 255) & 0xFFFFFFu;
+const QRgb kBlack = qRgb(0, 0, 0) & 0xFFFFFFu;
+
+QRgb At(const QImage& image, int x, int y) {
+    return image.pixel(x, y) & 0xFFFFFFu;
+}
+
+QImage WholeView(const CFlowObjectManager& chart, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QPainter painter(&image);
+    render::PaintWholeView(painter, image.rect(), chart);
+    return image;
+}
+
+// The smallest rectangle holding every pixel that is not white.
+QRect Drawn(const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (At(image, x, y) != kWhite)
+                box = box.united(QRect(x, y, 1, 1));
+    return box;
+}
+
+// A start at the top left and an end far down and right, joined by a line.
+void TallChart(Engine& e) {
+    const ObjectId start = e.chart.CreateSymbol(KIND_START, 24, 24);
+    const ObjectId end = e.chart.CreateSymbol(KIND_END, 600, 1992); // extent 696 x 2040
+    e.Link(start, CONNECTOR_NEXT, end);
+    e.chart.SelectAll();
+}
+
+} // namespace
+
+TEST(WholeView, SmallChartsAreDrawnAtFullSizeWithoutHighlightsOrMarks) {
+    Engine e;
+    const ObjectId start = e.chart.CreateSymbol(KIND_START, 48, 48); // selected, free connector
+    ASSERT_EQ(e.chart.IsSelected(start), 1);
+    const QImage view = WholeView(e.chart, {400, 300});
+    EXPECT_EQ(At(view, 48 + 48, 48 + 1), kBlack) << "one pixel per unit, nothing highlighted";
+    // No grid, no connector mark under the symbol.
+    EXPECT_EQ(At(view, 48 + 48, 48 + 48 + 4), kWhite);
+    EXPECT_EQ(At(view, 48, 48), kWhite);
+    EXPECT_EQ(Drawn(view).bottom(), 48 + 48);
+    EXPECT_EQ(At(view, 399, 299), kWhite) << "the whole area is white";
+}
+
+TEST(WholeView, LargeChartsShrinkToFitKeepingTheirAspect) {
+    Engine e;
+    TallChart(e);
+    const Rect extent = e.chart.GetExtent();
+    ASSERT_EQ(extent, (Rect{0, 0, 696, 2040}));
+    const QSize area(1024, 768);
+    const QImage view = WholeView(e.chart, area);
+    // divisor = max(2041 / 744, 697 / 1000): the height decides.
+    const double divisor = 2041.0 / (768 - 24);
+    const QRect drawn = Drawn(view);
+    ASSERT_FALSE(drawn.isEmpty());
+    EXPECT_LE(drawn.bottom(), static_cast<int>(2041 / divisor) - 1);
+    EXPECT_GE(drawn.bottom(), static_cast<int>(2040 / divisor) - 3);
+    EXPECT_LE(drawn.right(), static_cast<int>(697 / divisor) - 1);
+    EXPECT_GE(drawn.right(), static_cast<int>(696 / divisor) - 3);
+    EXPECT_GE(drawn.top(), static_cast<int>(24 / divisor) - 1);
+    // Smooth scaling blends the thin outlines into grey.
+    bool grey = false;
+    for (int y = drawn.top(); y <= drawn.bottom() && !grey; ++y)
+        for (int x = drawn.left(); x <= drawn.right() && !grey; ++x) {
+            const QRgb p = At(view, x, y);
+            grey = p != kWhite && p != kBlack && qRed(p) == qGreen(p);
+        }
+    EXPECT_TRUE(grey);
+}
+
+TEST(WholeView, AreasWithoutRoomForTheChartStayWhite) {
+    Engine e;
+    TallChart(e);
+    for (QSize size : {QSize(24, 300), QSize(300, 20), QSize(25, 25)}) {
+        const QImage view = WholeView(e.chart, size);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                ASSERT_NE(At(view, x, y), qRgb(255, 0, 0)) << "the area is painted";
+    }
+}
+
+TEST(WholePicture, ExtentWithOneCellAround) {
+    Engine e;
+    TallChart(e);
+    EXPECT_EQ(render::WholePictureRect(e.chart), QRect(QPoint(-24, -24), QPoint(719, 2063)));
+    Engine empty;
+    EXPECT_EQ(render::WholePictureRect(empty.chart).size(), QSize(48, 48));
+
+    const QRect rect = render::WholePictureRect(e.chart);
+    QImage picture(rect.size(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        render::PaintPlainChart(painter, e.chart, rect.topLeft());
+    }
+    // The start's top edge at sheet (72, 25), moved by the margin.
+    EXPECT_EQ(At(picture, 72 + 24, 25 + 24), kBlack);
+    const QRect drawn = Drawn(picture);
+    EXPECT_GE(drawn.left(), 24 + 24 - 1);
+    EXPECT_LE(drawn.right(), 696 + 24 + 1);
+    EXPECT_LE(drawn.bottom(), 2040 + 24 + 1);
+}
