@@ -13,12 +13,11 @@
 #include "codegen/NameTables.h"
 #include "codegen/ObjectCode.h"
 #include "codegen/QEVAAddrGenerator.h"
+#include "document/DocumentTexts.h"
 #include "document/XMLReader.h"
 #include "document/XMLWriter.h"
 #include "model/DeveloperTrace.h"
 #include "model/FlowObjectManager.h"
-#include "model/MessageLog.h"
-#include "model/Prompts.h"
 #include "model/UidGenerator.h"
 
 namespace vok {
@@ -137,8 +136,9 @@ std::vector<WrittenSymbol> CollectSymbols(const CFlowObjectManager& chart) {
     std::vector<std::size_t> order(symbols.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return symbols[a].fileId < symbols[b].fileId; });
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return symbols[a].fileId < symbols[b].fileId;
+    });
     std::vector<WrittenSymbol> sorted;
     sorted.reserve(symbols.size());
     for (std::size_t i : order)
@@ -168,7 +168,8 @@ void BuildDocument(CXMLWriter& writer, const CFlowObjectManager& chart,
         const XmlNode fobj = writer.AddElement(chartNode, "fobj", "", attributes);
         writer.AddElement(fobj, "name", settings.typeName);
         for (const FUNC_OBJECT& f : settings.funcObjects) {
-            attributes = {{"name", f.name}, {"argo", Decimal(static_cast<long>(f.args.size()) + 1)}};
+            attributes = {{"name", f.name},
+                          {"argo", Decimal(static_cast<long>(f.args.size()) + 1)}};
             writer.AddElement(fobj, "qevaobj", ArgumentText(f.args), attributes);
         }
         writer.AddElement(fobj, "position", CellPair(s.record.x, s.record.y));
@@ -185,7 +186,9 @@ void BuildDocument(CXMLWriter& writer, const CFlowObjectManager& chart,
 
 // --- reading ---------------------------------------------------------------------
 
-bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsCSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 struct ParsedInt {
     long value = 0;
@@ -210,7 +213,9 @@ ParsedInt ParseDecimal(const char* p) {
     return {value, p};
 }
 
-long DecimalOrZero(const std::string& text) { return ParseDecimal(text.c_str()).value; }
+long DecimalOrZero(const std::string& text) {
+    return ParseDecimal(text.c_str()).value;
+}
 
 // A piece of the argument text as strtoul(piece, 16) reads it, low 8 bits.
 std::uint8_t ParseHexByte(std::string_view piece) {
@@ -260,7 +265,9 @@ std::vector<std::uint8_t> ParseArguments(const std::string& text, long maxCount)
     return args;
 }
 
-long ClampCells(long v) { return std::clamp(v, -kMaxCells, kMaxCells); }
+long ClampCells(long v) {
+    return std::clamp(v, -kMaxCells, kMaxCells);
+}
 
 // "%d,%d" as scanf reads it: what does not parse stays 0.
 Point ParseCellPair(const char* text) {
@@ -344,8 +351,7 @@ std::optional<StoredLine> ReadLine(const CXMLReader& reader, XmlNode fobj, const
     return line;
 }
 
-int ReadChart(CFlowObjectManager& chart, CXMLReader& reader, REPORT_HEADER& report,
-              IPrompts& prompts, IMessageLog& log) {
+FileResult ReadChart(CFlowObjectManager& chart, CXMLReader& reader, REPORT_HEADER& report) {
     ReadReport(reader, report);
 
     const NameTables& names = chart.Services().names;
@@ -380,10 +386,9 @@ int ReadChart(CFlowObjectManager& chart, CXMLReader& reader, REPORT_HEADER& repo
 
         record = deriveCode(record);
         if (record.kind == -1) {
-            const std::string problem = FormatChartProblem(kChartId, n);
-            prompts.MessageBox(problem, MessageIcon::None);
-            log.AddLine(problem);
-            return 0;
+            FileResult refused = FileResult::Refused(Notice{FormatChartProblem(kChartId, n)});
+            refused.logNotice = 1;
+            return refused;
         }
 
         const int x = record.x;
@@ -439,7 +444,7 @@ int ReadChart(CFlowObjectManager& chart, CXMLReader& reader, REPORT_HEADER& repo
     chart.SetSelection(selection);
     chart.ValidateLines();
     chart.UpdateJoined();
-    return 1;
+    return FileResult::Done();
 }
 
 } // namespace
@@ -450,38 +455,36 @@ std::string FormatChartProblem(int chartId, int fileId) {
     return buffer;
 }
 
-std::string ChartDocumentText(const CFlowObjectManager& chart, const REPORT_HEADER& report,
-                              IPrompts& prompts) {
-    CXMLWriter writer(prompts);
+std::string ChartDocumentText(const CFlowObjectManager& chart, const REPORT_HEADER& report) {
+    CXMLWriter writer;
     if (!writer.Create({}))
         return {};
     BuildDocument(writer, chart, report);
     return writer.ToString();
 }
 
-int WriteChartFile(const CFlowObjectManager& chart, const std::string& path,
-                   const REPORT_HEADER& report, IPrompts& prompts, const AtomicFileOps& ops) {
-    CXMLWriter writer(prompts, ops);
-    if (!writer.Create(path))
-        return 0;
+FileResult WriteChartFile(const CFlowObjectManager& chart, const std::string& path,
+                          const REPORT_HEADER& report, const AtomicFileOps& ops) {
+    CXMLWriter writer(ops);
+    if (FileResult created = writer.Create(path); !created)
+        return created;
     BuildDocument(writer, chart, report);
-    return writer.Save() ? 1 : 0;
+    return writer.Save();
 }
 
-int ReadChartFile(CFlowObjectManager& chart, const std::string& path, REPORT_HEADER& report,
-                  IPrompts& prompts, IMessageLog& log) {
-    CXMLReader reader(prompts);
-    if (!reader.Open(path))
-        return 0;
-    return ReadChart(chart, reader, report, prompts, log);
+FileResult ReadChartFile(CFlowObjectManager& chart, const std::string& path,
+                         REPORT_HEADER& report) {
+    CXMLReader reader;
+    if (FileResult opened = reader.Open(path); !opened)
+        return opened;
+    return ReadChart(chart, reader, report);
 }
 
-int ReadChartData(CFlowObjectManager& chart, std::string_view data, REPORT_HEADER& report,
-                  IPrompts& prompts, IMessageLog& log) {
-    CXMLReader reader(prompts);
-    if (!reader.OpenBuffer(data))
-        return 0;
-    return ReadChart(chart, reader, report, prompts, log);
+FileResult ReadChartData(CFlowObjectManager& chart, std::string_view data, REPORT_HEADER& report) {
+    CXMLReader reader;
+    if (FileResult opened = reader.OpenBuffer(data); !opened)
+        return opened;
+    return ReadChart(chart, reader, report);
 }
 
 } // namespace vok
