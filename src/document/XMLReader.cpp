@@ -317,15 +317,76 @@ std::string CXMLReader::GetAttribute(XmlNode element, const char* name) const {
 }
 
 std::string CXMLReader::GetText(XmlNode node) const {
-    std::string text;
+    std::string joined;
+    const std::string_view text = TextView(node, joined);
+    return text.data() == joined.data() ? std::move(joined) : std::string(text);
+}
+
+XmlNode CXMLReader::FirstChild(XmlNode node, const char* name) const {
     if (!node)
-        return text;
-    // Iterative walk: a deeply nested file must not exhaust the stack.
+        return {};
+    for (pugi::xml_node c = Node(node).first_child(); c; c = c.next_sibling())
+        if (IsElementNamed(c, name))
+            return Handle(c);
+    return {};
+}
+
+XmlNode CXMLReader::NextSibling(XmlNode element, const char* name) const {
+    if (!element)
+        return {};
+    for (pugi::xml_node c = Node(element).next_sibling(); c; c = c.next_sibling())
+        if (IsElementNamed(c, name))
+            return Handle(c);
+    return {};
+}
+
+XmlNode CXMLReader::FirstElement(XmlNode node) const {
+    if (!node)
+        return {};
+    for (pugi::xml_node c = Node(node).first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element)
+            return Handle(c);
+    return {};
+}
+
+XmlNode CXMLReader::NextElement(XmlNode element) const {
+    if (!element)
+        return {};
+    for (pugi::xml_node c = Node(element).next_sibling(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element)
+            return Handle(c);
+    return {};
+}
+
+std::string_view CXMLReader::NameOf(XmlNode element) const {
+    return element ? std::string_view(Node(element).name()) : std::string_view();
+}
+
+std::string_view CXMLReader::AttributeView(XmlNode element, const char* name) const {
+    if (!element)
+        return {};
+    return Node(element).attribute(name).value();
+}
+
+std::string_view CXMLReader::TextView(XmlNode node, std::string& joined) const {
+    joined.clear();
+    if (!node)
+        return joined;
     const pugi::xml_node root = Node(node);
+    // Nearly every text in a chart file is one text node: no copy then.
+    const pugi::xml_node only = root.first_child();
+    const auto isText = [](pugi::xml_node n) {
+        return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata;
+    };
+    if (!only)
+        return isText(root) ? std::string_view(root.value()) : std::string_view(joined);
+    if (!only.next_sibling() && isText(only))
+        return only.value();
+    // Iterative walk: a deeply nested file must not exhaust the stack.
     pugi::xml_node cur = root;
     while (cur) {
-        if (cur.type() == pugi::node_pcdata || cur.type() == pugi::node_cdata)
-            text += cur.value();
+        if (isText(cur))
+            joined += cur.value();
         if (cur.first_child()) {
             cur = cur.first_child();
             continue;
@@ -336,7 +397,7 @@ std::string CXMLReader::GetText(XmlNode node) const {
             break;
         cur = cur.next_sibling();
     }
-    return text;
+    return joined;
 }
 
 } // namespace vok

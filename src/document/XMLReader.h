@@ -56,6 +56,23 @@ public:
     // Concatenated text of the node and its descendants, white space kept.
     std::string GetText(XmlNode node) const;
 
+    // The same queries without copies, for reading a whole chart quickly.
+    // FirstChild(node, "name") is SelectChild(node, "./name"); NextSibling
+    // walks on to the next element of that name, so the two together give
+    // SelectChildren in document order.
+    XmlNode FirstChild(XmlNode node, const char* name) const;
+    XmlNode NextSibling(XmlNode element, const char* name) const;
+    // Every element child in document order, whatever its name.
+    XmlNode FirstElement(XmlNode node) const;
+    XmlNode NextElement(XmlNode element) const;
+    std::string_view NameOf(XmlNode element) const;
+    // GetAttribute as a view into the document, valid while it is open.
+    std::string_view AttributeView(XmlNode element, const char* name) const;
+    // GetText as a view: into the document when the node holds one text
+    // node, else into `joined`, which then holds the concatenated text.
+    // Either way the text is followed by a NUL.
+    std::string_view TextView(XmlNode node, std::string& joined) const;
+
 private:
     struct Impl;
     FileResult Parse();
