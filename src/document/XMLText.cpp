@@ -1,6 +1,7 @@
 #include "document/XMLText.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace vok {
 
@@ -71,7 +72,19 @@ bool IsPlainAscii(std::uint8_t b) {
 } // namespace
 
 bool IsXmlText(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
+    // Eight bytes at a time while they are all printable ASCII, as the
+    // numbers and names of a chart always are.
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        constexpr std::uint64_t ones = 0x0101010101010101ull;
+        constexpr std::uint64_t highs = 0x8080808080808080ull;
+        // A byte below 0x20 or from 0x80 up leaves its high bit set here.
+        if (((w - ones * 0x20) | w) & highs)
+            break;
+    }
+    while (i < text.size()) {
         if (IsPlainAscii(static_cast<std::uint8_t>(text[i]))) {
             ++i;
             continue;
@@ -82,6 +95,24 @@ bool IsXmlText(std::string_view text) {
         i += d.length;
     }
     return true;
+}
+
+bool IsXmlName(const char* name) {
+    // Plain ASCII names, as every name the program writes is, need no decoding.
+    const auto start = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+    };
+    const auto next = [&](char c) {
+        return start(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    };
+    if (name && start(name[0])) {
+        std::size_t i = 1;
+        while (next(name[i]))
+            ++i;
+        if (name[i] == '\0')
+            return true;
+    }
+    return name && IsXmlName(std::string_view(name));
 }
 
 std::string XmlCharacters(std::string_view text) {

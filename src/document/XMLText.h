@@ -22,5 +22,7 @@ std::string XmlCharacters(std::string_view text);
 // True for a name that XML 1.0 (fifth edition) allows for an element or an
 // attribute.
 bool IsXmlName(std::string_view name);
+// The same for a NUL-terminated name; false for a null pointer.
+bool IsXmlName(const char* name);
 
 } // namespace vok

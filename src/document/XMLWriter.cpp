@@ -81,7 +81,7 @@ XmlNode CXMLWriter::Root() const {
     return impl_ ? XmlNode(impl_->root.internal_object()) : XmlNode();
 }
 
-XmlNode CXMLWriter::AddElement(XmlNode parent, std::string_view name, std::string_view text,
+XmlNode CXMLWriter::AddElement(XmlNode parent, const std::string& name, std::string_view text,
                                Attributes& attributes) {
     const XmlNode element = AddElement(parent, name, text);
     if (element)
@@ -91,11 +91,11 @@ XmlNode CXMLWriter::AddElement(XmlNode parent, std::string_view name, std::strin
     return element;
 }
 
-XmlNode CXMLWriter::AddElement(XmlNode parent, std::string_view name, std::string_view text) {
+XmlNode CXMLWriter::AddElement(XmlNode parent, const char* name, std::string_view text) {
     if (!impl_ || !parent || !IsXmlName(name))
         return {};
-    pugi::xml_node element = pugi::xml_node(parent.Raw()).append_child(pugi::node_element);
-    if (!element || !element.set_name(std::string(name).c_str()))
+    pugi::xml_node element = pugi::xml_node(parent.Raw()).append_child(name);
+    if (!element)
         return {};
     if (!text.empty()) {
         pugi::xml_node pcdata = element.append_child(pugi::node_pcdata);
@@ -104,11 +104,14 @@ XmlNode CXMLWriter::AddElement(XmlNode parent, std::string_view name, std::strin
     return XmlNode(element.internal_object());
 }
 
-bool CXMLWriter::AddAttribute(XmlNode element, std::string_view name, std::string_view value) {
+bool CXMLWriter::AddAttribute(XmlNode element, const char* name, std::string_view value) {
     if (!impl_ || !element || !IsXmlName(name))
         return false;
-    pugi::xml_attribute a =
-        pugi::xml_node(element.Raw()).append_attribute(std::string(name).c_str());
+    // An element carries each attribute once.
+    pugi::xml_node node(element.Raw());
+    if (node.attribute(name))
+        return false;
+    pugi::xml_attribute a = node.append_attribute(name);
     if (!a)
         return false;
     SetXmlText([&](const char* s, std::size_t n) { a.set_value(s, n); }, value);
@@ -119,6 +122,9 @@ std::string CXMLWriter::ToString() const {
     std::string out;
     if (!impl_)
         return out;
+    // A full chart is about 30 KB; growing from nothing would copy it
+    // several times over.
+    out.reserve(32 * 1024);
     StringWriter writer(out);
     // Escaping of &, <, > and quotes (and of control characters in attribute
     // values) is the serializer's.

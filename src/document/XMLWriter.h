@@ -39,15 +39,21 @@ public:
     FileResult Create(const std::string& path);
     XmlNode Root() const;
     // Appends an element as the last child of parent, with a text node when
-    // text is not empty, then the attributes in list order; the list is
-    // emptied. An empty handle when parent is empty or a name is not one
-    // XML allows.
-    XmlNode AddElement(XmlNode parent, std::string_view name, std::string_view text,
+    // text is not empty, then the attributes in list order (a name already
+    // given is left out); the list is emptied. An empty handle when parent is
+    // empty or the name is not one XML allows.
+    XmlNode AddElement(XmlNode parent, const std::string& name, std::string_view text,
                        Attributes& attributes);
-    XmlNode AddElement(XmlNode parent, std::string_view name, std::string_view text);
+    XmlNode AddElement(XmlNode parent, const char* name, std::string_view text);
+    XmlNode AddElement(XmlNode parent, const std::string& name, std::string_view text) {
+        return AddElement(parent, name.c_str(), text);
+    }
     // Adds one attribute after those the element has. False when the element
-    // is empty or the name is not one XML allows.
-    bool AddAttribute(XmlNode element, std::string_view name, std::string_view value);
+    // is empty, the name is not one XML allows or the element has it already.
+    bool AddAttribute(XmlNode element, const char* name, std::string_view value);
+    bool AddAttribute(XmlNode element, const std::string& name, std::string_view value) {
+        return AddAttribute(element, name.c_str(), value);
+    }
 
     // The document as Save writes it: XML 1.0, UTF-8, indented.
     std::string ToString() const;

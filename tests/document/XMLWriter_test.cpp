@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <functional>
+#include <random>
 #include <string>
 
 #include <fcntl.h>
@@ -15,6 +17,7 @@
 #include "DocumentTestSupport.h"
 #include "document/AtomicFile.h"
 #include "document/XMLReader.h"
+#include "document/XMLStreamWriter.h"
 #include "document/XMLWellFormed.h"
 #include "document/XMLWriter.h"
 
@@ -50,6 +53,9 @@ TEST(XMLWriter, StartsFromTheEmptyDocumentAndIndents) {
         EXPECT_FALSE(writer.AddElement(writer.Root(), name, "x")) << name;
     EXPECT_TRUE(writer.AddElement(writer.Root(), "記号_1.a-b", ""));
     EXPECT_FALSE(writer.AddAttribute(writer.Root(), "a b", "x"));
+    // An attribute once per element, as XML demands.
+    EXPECT_FALSE(writer.AddAttribute(parent, "a", "again"));
+    EXPECT_THAT(writer.ToString(), HasSubstr("<parent b=\"2\" a=\"1\">"));
 }
 
 // Whatever a pupil types comes back unchanged, however it has to be escaped.
@@ -138,6 +144,72 @@ TEST(XMLWriter, LeavesOutWhatXmlCannotHold) {
         EXPECT_EQ(reader.GetAttribute(read, "title"), c.kept) << c.what;
         EXPECT_EQ(reader.GetText(reader.SelectChild(read, "./comment")), c.kept) << c.what;
     }
+}
+
+// The chart file is written in one pass by the stream writer; the document
+// writer's serializer is the reference for every byte of it.
+TEST(XMLStreamWriter, WritesExactlyWhatTheDocumentWriterSaves) {
+    std::mt19937 rng(7);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const std::vector<std::string> pieces = {
+        "a", "Z", "0", " ", "<", ">", "&", "\"", "'", "\t", "\n", "\r", "]]>", "&amp;", "花",
+        "\x01", std::string(1, '\0'), "\x7F", "\xC2\x85", "\xFF", "\xE3\x81", "\xEF\xBF\xBF",
+        "\xF0\x9F\x98\x80"};
+    auto text = [&] {
+        std::string t;
+        for (int n = pick(0, 6); n > 0; --n)
+            t += pieces[static_cast<std::size_t>(pick(0, static_cast<int>(pieces.size()) - 1))];
+        return t;
+    };
+    const char* const names[] = {"vkx", "report", "fobj", "a", "b-c", "d.e", "記号"};
+    int withText = 0;
+    int withChildren = 0;
+    for (int round = 0; round < 300; ++round) {
+        CXMLWriter document;
+        ASSERT_TRUE(document.Create("unused.xml"));
+        std::string streamed;
+        CXMLStreamWriter stream(streamed);
+        // The same random tree through both: elements with attributes and
+        // either a text or children.
+        std::function<void(XmlNode, int)> grow = [&](XmlNode parent, int depth) {
+            for (int n = pick(0, 3); n > 0; --n) {
+                const char* name = names[pick(0, 6)];
+                const bool children = depth < 3 && pick(0, 1) == 0;
+                const std::string content = children ? "" : text();
+                ASSERT_TRUE(stream.Start(name));
+                const XmlNode element = document.AddElement(parent, name, content);
+                for (int k = pick(0, 2); k > 0; --k) {
+                    const char* attribute = names[pick(1, 6)];
+                    const std::string value = text();
+                    stream.Attribute(attribute, value);
+                    document.AddAttribute(element, attribute, value);
+                }
+                if (children) {
+                    ++withChildren;
+                    grow(element, depth + 1);
+                } else {
+                    withText += content.empty() ? 0 : 1;
+                    stream.Text(content);
+                }
+                stream.End();
+            }
+        };
+        ASSERT_TRUE(stream.Start("vkx"));
+        grow(document.Root(), 0);
+        stream.End();
+        ASSERT_EQ(streamed, document.ToString()) << "round " << round;
+        ASSERT_EQ(CheckWellFormed(streamed).ok, 1) << streamed;
+    }
+    EXPECT_GT(withText, 300);
+    EXPECT_GT(withChildren, 300);
+
+    // Names XML does not allow are refused, and nothing is written for them.
+    std::string out;
+    CXMLStreamWriter stream(out);
+    const std::string before = out;
+    EXPECT_FALSE(stream.Start("a b"));
+    EXPECT_FALSE(stream.Start(""));
+    EXPECT_EQ(out, before);
 }
 
 TEST(XMLWriter, SavesTheFileAndRefusesWithoutAPath) {
