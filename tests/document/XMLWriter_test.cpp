@@ -151,10 +151,29 @@ TEST(XMLWriter, LeavesOutWhatXmlCannotHold) {
 TEST(XMLStreamWriter, WritesExactlyWhatTheDocumentWriterSaves) {
     std::mt19937 rng(7);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    const std::vector<std::string> pieces = {
-        "a", "Z", "0", " ", "<", ">", "&", "\"", "'", "\t", "\n", "\r", "]]>", "&amp;", "花",
-        "\x01", std::string(1, '\0'), "\x7F", "\xC2\x85", "\xFF", "\xE3\x81", "\xEF\xBF\xBF",
-        "\xF0\x9F\x98\x80"};
+    const std::vector<std::string> pieces = {"a",
+                                             "Z",
+                                             "0",
+                                             " ",
+                                             "<",
+                                             ">",
+                                             "&",
+                                             "\"",
+                                             "'",
+                                             "\t",
+                                             "\n",
+                                             "\r",
+                                             "]]>",
+                                             "&amp;",
+                                             "花",
+                                             "\x01",
+                                             std::string(1, '\0'),
+                                             "\x7F",
+                                             "\xC2\x85",
+                                             "\xFF",
+                                             "\xE3\x81",
+                                             "\xEF\xBF\xBF",
+                                             "\xF0\x9F\x98\x80"};
     auto text = [&] {
         std::string t;
         for (int n = pick(0, 6); n > 0; --n)
