@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and runs every one of them, reporting the
 # median of repeated runs. Extra arguments go to each benchmark binary.
+#   VOK_BENCH_DISK  a folder on a real disk (not tmpfs) for the benchmarks of
+#                   saving with fsync and rename; the repository's by default
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

@@ -1,55 +1,95 @@
 // Opening and saving a full chart (100 symbols, 150 lines of 9 bend points
-// each), next to what pugixml alone takes to parse and write the same file.
+// each), next to what pugixml alone takes to load and to write the same
+// document.
 //
 //   bash scripts/bench.sh
-//   build/bench/bench/vok_bench_document --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+//   build/bench/bench/vok_bench_document --benchmark_repetitions=10
+//   --benchmark_report_aggregates_only=true
 //
-// Files go to /dev/shm when it exists, so that the figures show the program
-// and not the disk (a save syncs its file to the disk, which on a real disk
-// costs whatever the disk takes).
+// The targets are ratios within one run:
+//   BM_ReadChartFile (the strict check included) / BM_PugixmlLoadFile  < 4
+//   BM_ChartDocumentText / BM_PugixmlSaveToString                       < 3
+// BM_CheckWellFormed is the strict check alone (expat over the same bytes).
+//
+// Files for reading go to /dev/shm when it exists, so that those figures show
+// the program and not the disk. The two *OnDisk benchmarks write to a real
+// file system instead (the current folder, or VOK_BENCH_DISK): there every
+// save flushes the file and its folder to the disk, and that cost is the
+// disk's, so it is kept apart from the ratios.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <pugixml.hpp>
 
+#include "document/AtomicFile.h"
 #include "document/ChartFile.h"
-#include "document/MessageArea.h"
+#include "document/XMLWellFormed.h"
 #include "engine/FullChart.h"
 
 namespace {
 
 using namespace vok;
 
+const REPORT_HEADER kReport{"学校", "5", "2", "17", "名前", "題名", "説明"};
+
 struct Chart {
     SilentPrompts prompts;
-    CMessageArea log;
     StandaloneChart world{prompts};
     CFlowObjectManager& chart = world.chart;
 };
 
-std::string Folder() {
-    const std::filesystem::path base =
-        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-    return (base / ("vok-bench-" + std::to_string(getpid()))).string();
+std::string Folder(const std::filesystem::path& base, const char* what) {
+    return (base / ("vok-bench-" + std::string(what) + "-" + std::to_string(getpid()))).string();
+}
+
+std::filesystem::path MemoryBase() {
+    return std::filesystem::is_directory("/dev/shm") ? "/dev/shm"
+                                                     : std::filesystem::temp_directory_path();
+}
+
+std::filesystem::path DiskBase() {
+    const char* chosen = std::getenv("VOK_BENCH_DISK");
+    return chosen && *chosen ? std::filesystem::path(chosen) : std::filesystem::current_path();
+}
+
+// tmpfs and ramfs keep files in memory: a sync there costs nothing.
+bool IsMemoryBacked(const std::string& folder) {
+    struct statfs fs {};
+    if (::statfs(folder.c_str(), &fs) != 0)
+        return true;
+    return fs.f_type == 0x01021994 /* tmpfs */ ||
+           fs.f_type == static_cast<decltype(fs.f_type)>(0x858458f6) /* ramfs */;
 }
 
 struct Files {
-    std::string folder = Folder();
-    std::string chart = folder + "/full.xml";
-    std::string saved = folder + "/saved.xml";
-    std::string pugi = folder + "/pugi.xml";
+    std::string memory = Folder(MemoryBase(), "memory");
+    std::string disk = Folder(DiskBase(), "disk");
+    std::string chart = memory + "/full.xml";
+    std::string bytes;
     Files() {
-        std::filesystem::create_directories(folder);
+        std::filesystem::create_directories(memory);
+        std::filesystem::create_directories(disk);
         Chart c;
         bench::BuildFullChart(c.chart, MAX_BEND_POINTS);
-        if (!WriteChartFile(c.chart, chart, {"学校", "5", "2", "17", "名前", "題名", "説明"}, c.prompts))
+        if (!WriteChartFile(c.chart, chart, kReport))
             std::abort();
+        std::ifstream in(chart, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        bytes = s.str();
     }
-    ~Files() { std::filesystem::remove_all(folder); }
+    ~Files() {
+        std::filesystem::remove_all(memory);
+        std::filesystem::remove_all(disk);
+    }
 };
 
 const Files& TheFiles() {
@@ -66,10 +106,11 @@ void BM_ReadChartFile(benchmark::State& state) {
         state.PauseTiming();
         c.world.Empty();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(ReadChartFile(c.chart, f.chart, report, c.prompts, c.log));
+        benchmark::DoNotOptimize(ReadChartFile(c.chart, f.chart, report));
         objects = c.chart.ObjectCount();
     }
     state.counters["objects"] = static_cast<double>(objects);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
     if (objects != 250)
         state.SkipWithError("the full chart did not read back whole");
 }
@@ -81,37 +122,27 @@ void BM_PugixmlLoadFile(benchmark::State& state) {
         pugi::xml_document doc;
         benchmark::DoNotOptimize(doc.load_file(f.chart.c_str()));
     }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
 }
 BENCHMARK(BM_PugixmlLoadFile)->Unit(benchmark::kMicrosecond);
 
-void BM_WriteChartFile(benchmark::State& state) {
+void BM_CheckWellFormed(benchmark::State& state) {
     const Files& f = TheFiles();
-    Chart c;
-    REPORT_HEADER report;
-    ReadChartFile(c.chart, f.chart, report, c.prompts, c.log);
     for (auto _ : state)
-        benchmark::DoNotOptimize(WriteChartFile(c.chart, f.saved, report, c.prompts));
+        benchmark::DoNotOptimize(CheckWellFormed(f.bytes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
 }
-BENCHMARK(BM_WriteChartFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CheckWellFormed)->Unit(benchmark::kMicrosecond);
 
-void BM_PugixmlSaveFile(benchmark::State& state) {
-    const Files& f = TheFiles();
-    pugi::xml_document doc;
-    doc.load_file(f.chart.c_str(), pugi::parse_default | pugi::parse_declaration);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(doc.save_file(f.pugi.c_str(), "  ", pugi::format_indent, pugi::encoding_utf8));
-}
-BENCHMARK(BM_PugixmlSaveFile)->Unit(benchmark::kMicrosecond);
-
-// The same two without the file system: building the document and
-// serialising it, against serialising a parsed copy.
+// Building the document and serialising it, against serialising a parsed
+// copy of the same document.
 void BM_ChartDocumentText(benchmark::State& state) {
     const Files& f = TheFiles();
     Chart c;
     REPORT_HEADER report;
-    ReadChartFile(c.chart, f.chart, report, c.prompts, c.log);
+    ReadChartFile(c.chart, f.chart, report);
     for (auto _ : state)
-        benchmark::DoNotOptimize(ChartDocumentText(c.chart, report, c.prompts));
+        benchmark::DoNotOptimize(ChartDocumentText(c.chart, report));
 }
 BENCHMARK(BM_ChartDocumentText)->Unit(benchmark::kMicrosecond);
 
@@ -121,7 +152,9 @@ void BM_PugixmlSaveToString(benchmark::State& state) {
     doc.load_file(f.chart.c_str(), pugi::parse_default | pugi::parse_declaration);
     struct Sink : pugi::xml_writer {
         std::string text;
-        void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
+        void write(const void* data, size_t size) override {
+            text.append(static_cast<const char*>(data), size);
+        }
     };
     for (auto _ : state) {
         Sink sink;
@@ -130,5 +163,39 @@ void BM_PugixmlSaveToString(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PugixmlSaveToString)->Unit(benchmark::kMicrosecond);
+
+// The atomic replacement alone on a real disk: an unnamed temporary file,
+// the bytes, fsync, a name, rename over the old file, fsync of the folder.
+void BM_AtomicWriteOnDisk(benchmark::State& state) {
+    const Files& f = TheFiles();
+    if (IsMemoryBacked(f.disk)) {
+        state.SkipWithError(
+            "the folder is memory-backed; set VOK_BENCH_DISK to a folder on a disk");
+        return;
+    }
+    const std::string path = f.disk + "/saved.xml";
+    for (auto _ : state)
+        if (WriteFileAtomically(path, f.bytes) != 0)
+            state.SkipWithError("the file could not be written");
+}
+BENCHMARK(BM_AtomicWriteOnDisk)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// What a pupil's save costs end to end: the document and the atomic write.
+void BM_WriteChartFileOnDisk(benchmark::State& state) {
+    const Files& f = TheFiles();
+    if (IsMemoryBacked(f.disk)) {
+        state.SkipWithError(
+            "the folder is memory-backed; set VOK_BENCH_DISK to a folder on a disk");
+        return;
+    }
+    Chart c;
+    REPORT_HEADER report;
+    ReadChartFile(c.chart, f.chart, report);
+    const std::string path = f.disk + "/saved.xml";
+    for (auto _ : state)
+        if (!WriteChartFile(c.chart, path, report))
+            state.SkipWithError("the file could not be written");
+}
+BENCHMARK(BM_WriteChartFileOnDisk)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace

@@ -6,29 +6,19 @@
 
 #include "cli/Command.h"
 #include "codegen/TNKProgramManager.h"
-#include "document/AtomicFile.h"
 #include "document/ChartFile.h"
-#include "document/XMLWriter.h"
-#include "model/MessageLog.h"
 #include "model/StandaloneChart.h"
 
 namespace vok::cli {
 
 namespace {
 
-// There is no message area: what the pupil would read there has already
-// been shown as a message on standard error.
-class NoLog final : public IMessageLog {
-public:
-    void AddLine(const std::string&) override {}
-};
-
 // Reads the chart named on the command line into a fresh chart; the exit
-// status to stop with when that fails.
+// status to stop with when that fails. There is no message area: a line the
+// editor would log there repeats the message already on standard error.
 struct LoadedChart {
     explicit LoadedChart(std::ostream& err) : prompts(err), fresh(prompts) {}
     StderrPrompts prompts;
-    NoLog log;
     StandaloneChart fresh;
     REPORT_HEADER report;
     std::string output;
@@ -38,31 +28,28 @@ int LoadChart(const std::vector<std::string>& args, LoadedChart& loaded, std::os
     std::string input;
     if (!ParseInputOutput(args, input, loaded.output, err))
         return EXIT_USAGE;
-    if (!ReadChartFile(loaded.fresh.chart, input, loaded.report, loaded.prompts, loaded.log))
-        return EXIT_REJECTED;
-    return EXIT_OK;
-}
-
-int RunCompile(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
-    LoadedChart loaded(err);
-    if (const int status = LoadChart(args, loaded, err))
-        return status;
-    const ProgramImage image = BuildProgramImage(loaded.fresh.chart);
-    const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
-    if (const int error = WriteFileAtomically(loaded.output, bytes)) {
-        loaded.prompts.MessageBox(FormatWriteError(error), MessageIcon::Error);
+    if (const FileResult read = ReadChartFile(loaded.fresh.chart, input, loaded.report); !read) {
+        ReportUnreadable(err, input, read);
         return EXIT_REJECTED;
     }
     return EXIT_OK;
 }
 
-int RunResave(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
+int RunCompile(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     LoadedChart loaded(err);
     if (const int status = LoadChart(args, loaded, err))
         return status;
-    return WriteChartFile(loaded.fresh.chart, loaded.output, loaded.report, loaded.prompts)
-               ? EXIT_OK
-               : EXIT_REJECTED;
+    const ProgramImage image = BuildProgramImage(loaded.fresh.chart);
+    const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
+    return WriteOutput(loaded.output, bytes, out, err) ? EXIT_OK : EXIT_REJECTED;
+}
+
+int RunResave(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    LoadedChart loaded(err);
+    if (const int status = LoadChart(args, loaded, err))
+        return status;
+    const std::string text = ChartDocumentText(loaded.fresh.chart, loaded.report);
+    return WriteOutput(loaded.output, text, out, err) ? EXIT_OK : EXIT_REJECTED;
 }
 
 } // namespace

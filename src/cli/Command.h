@@ -3,8 +3,10 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "document/FileResult.h"
 #include "model/Prompts.h"
 
 namespace vok::cli {
@@ -43,5 +45,19 @@ private:
 // err, when the arguments do not have that shape.
 bool ParseInputOutput(const std::vector<std::string>& args, std::string& input, std::string& output,
                       std::ostream& err);
+
+// The text of a message box, as a line (or lines) on err.
+void ShowNotice(std::ostream& err, const Notice& notice);
+
+// Why a file could not be read: the editor's message, then the cause on a
+// line of its own, naming the file, so that a run over many files says
+// which one and why.
+void ReportUnreadable(std::ostream& err, const std::string& path, const FileResult& result);
+
+// The output file named by -o: "-" is standard output, written as it is;
+// any other name is replaced atomically. False after the editor's write
+// error message when the bytes did not all reach it.
+bool WriteOutput(const std::string& output, std::string_view bytes, std::ostream& out,
+                 std::ostream& err);
 
 } // namespace vok::cli

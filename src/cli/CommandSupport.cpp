@@ -1,13 +1,69 @@
+#include <cerrno>
 #include <ostream>
+#include <unistd.h>
 
 #include "cli/Command.h"
+#include "document/AtomicFile.h"
+#include "document/XMLWriter.h"
 
 namespace vok::cli {
 
-void StderrPrompts::MessageBox(const std::string& text, MessageIcon) {
-    err_ << text;
-    if (text.empty() || text.back() != '\n')
-        err_ << '\n';
+void ShowNotice(std::ostream& err, const Notice& notice) {
+    err << notice.text;
+    if (notice.text.empty() || notice.text.back() != '\n')
+        err << '\n';
+}
+
+void ReportUnreadable(std::ostream& err, const std::string& path, const FileResult& result) {
+    if (!result.notice.text.empty())
+        ShowNotice(err, result.notice);
+    if (!result.cause.empty())
+        err << "vok-cli: " << path << ": " << result.cause << '\n';
+}
+
+namespace {
+
+// 0 or the errno of the write that failed.
+int WriteToStandardOutput(std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return EIO;
+        done += static_cast<std::size_t>(n);
+    }
+    // A pipe or a terminal has nothing to sync; a redirected file does, and a
+    // full disk may only say so now.
+    if (::fsync(STDOUT_FILENO) != 0 && errno != EINVAL && errno != EROFS)
+        return errno;
+    return 0;
+}
+
+} // namespace
+
+bool WriteOutput(const std::string& output, std::string_view bytes, std::ostream& out,
+                 std::ostream& err) {
+    int error = 0;
+    if (output == "-") {
+        out.flush(); // whatever went before stays before
+        error = WriteToStandardOutput(bytes);
+    } else {
+        error = WriteFileAtomically(output, bytes);
+    }
+    if (error != 0) {
+        ShowNotice(err, Notice{FormatWriteError(error), MessageIcon::Error});
+        return false;
+    }
+    return true;
+}
+
+void StderrPrompts::MessageBox(const std::string& text, MessageIcon icon) {
+    ShowNotice(err_, Notice{text, icon});
 }
 
 bool StderrPrompts::AskYesNo(const std::string& text) {
@@ -42,7 +98,8 @@ bool ParseInputOutput(const std::vector<std::string>& args, std::string& input, 
         }
     }
     if (input.empty() || output.empty()) {
-        err << "vok-cli: " << (input.empty() ? "no chart file given" : "no output file given (-o)") << '\n';
+        err << "vok-cli: " << (input.empty() ? "no chart file given" : "no output file given (-o)")
+            << '\n';
         return false;
     }
     return true;

@@ -71,4 +71,6 @@ int Main(int argc, char** argv) {
 
 } // namespace vok::cli
 
-int main(int argc, char** argv) { return vok::cli::Main(argc, argv); }
+int main(int argc, char** argv) {
+    return vok::cli::Main(argc, argv);
+}

@@ -93,13 +93,11 @@ int RunTransfer(const std::vector<std::string>& args, std::ostream& out, std::os
         }
         job.machineCode = bytes;
     } else {
-        class NoLog final : public IMessageLog {
-        public:
-            void AddLine(const std::string&) override {}
-        } noLog;
         REPORT_HEADER report;
-        if (!ReadChartFile(chart, t.input, report, prompts, noLog))
+        if (const FileResult read = ReadChartFile(chart, t.input, report); !read) {
+            ReportUnreadable(err, t.input, read);
             return EXIT_REJECTED;
+        }
         job.chart = &chart;
     }
 

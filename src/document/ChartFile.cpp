@@ -7,18 +7,17 @@
 #include <cstdio>
 #include <mutex>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "codegen/NameTables.h"
 #include "codegen/ObjectCode.h"
 #include "codegen/QEVAAddrGenerator.h"
+#include "document/DocumentTexts.h"
 #include "document/XMLReader.h"
+#include "document/XMLStreamWriter.h"
 #include "document/XMLWriter.h"
 #include "model/DeveloperTrace.h"
 #include "model/FlowObjectManager.h"
-#include "model/MessageLog.h"
-#include "model/Prompts.h"
 #include "model/UidGenerator.h"
 
 namespace vok {
@@ -32,185 +31,223 @@ constexpr const char* kChartArea = "80,112";
 // them into sheet units, and adding a symbol's size, cannot overflow.
 constexpr long kMaxCells = 1'000'000;
 
-void AppendDecimal(std::string& out, long value) {
-    char buffer[24];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, r.ptr);
-}
+// A short text of numbers built on the stack: an id, a count or a cell
+// pair. Written by the hundred for every save.
+class Digits {
+public:
+    Digits& Number(long value) {
+        length_ = static_cast<std::size_t>(
+            std::to_chars(buffer_ + length_, buffer_ + sizeof buffer_, value).ptr - buffer_);
+        return *this;
+    }
+    Digits& Char(char c) {
+        if (length_ < sizeof buffer_)
+            buffer_[length_++] = c;
+        return *this;
+    }
+    std::string_view View() const { return {buffer_, length_}; }
 
-std::string Decimal(long value) {
-    std::string text;
-    AppendDecimal(text, value);
-    return text;
-}
+private:
+    char buffer_[64];
+    std::size_t length_ = 0;
+};
 
-void AppendCellPair(std::string& out, int x, int y) {
-    AppendDecimal(out, x / GRID_CELL);
-    out += ',';
-    AppendDecimal(out, y / GRID_CELL);
-}
-
-std::string CellPair(int x, int y) {
-    std::string text;
-    AppendCellPair(text, x, y);
-    return text;
+// Writes a decimal number at p and returns its end; the cells of a sheet
+// (below 1000) take the short way.
+char* PutDecimal(char* p, long value) {
+    if (value < 0 || value >= 1000)
+        return std::to_chars(p, p + 24, value).ptr;
+    const int v = static_cast<int>(value);
+    if (v >= 100)
+        *p++ = static_cast<char>('0' + v / 100);
+    if (v >= 10)
+        *p++ = static_cast<char>('0' + v / 10 % 10);
+    *p++ = static_cast<char>('0' + v % 10);
+    return p;
 }
 
 // "0x04,0x01,0xF4"
-std::string ArgumentText(const std::vector<std::uint8_t>& args) {
+std::string_view ArgumentText(const std::vector<std::uint8_t>& args, std::string& text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string text;
-    text.reserve(args.size() * 5);
+    text.clear();
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (i)
             text += ',';
-        text += "0x";
-        text += kHex[args[i] >> 4];
-        text += kHex[args[i] & 0x0F];
+        const char byte[4] = {'0', 'x', kHex[args[i] >> 4], kHex[args[i] & 0x0F]};
+        text.append(byte, 4);
     }
     return text;
 }
 
-std::string BendPointText(const std::vector<Point>& points) {
-    std::string text;
-    text.reserve(points.size() * 8);
+// Cells are sheet units divided by 24, truncating.
+Digits CellPair(int x, int y) {
+    Digits d;
+    d.Number(x / GRID_CELL).Char(',').Number(y / GRID_CELL);
+    return d;
+}
+
+// "7,5 11,5": each bend point in cells, separated by blanks.
+std::string_view BendPointText(const std::vector<Point>& points, std::string& text) {
+    // Two numbers of at most 11 characters and two separators per point.
+    text.resize(points.size() * 24);
+    char* const begin = text.data();
+    char* p = begin;
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (i)
-            text += ' ';
-        AppendCellPair(text, points[i].x, points[i].y);
+            *p++ = ' ';
+        p = PutDecimal(p, points[i].x / GRID_CELL);
+        *p++ = ',';
+        p = PutDecimal(p, points[i].y / GRID_CELL);
     }
+    text.resize(static_cast<std::size_t>(p - begin));
     return text;
 }
 
 struct WrittenSymbol {
-    FLOW_RECORD record;
+    const IFLOWOBJECT* symbol = nullptr;
     int fileId = 1;
-    std::optional<LINE_RECORD> next;
-    std::optional<LINE_RECORD> branch;
-    int nextFileId = 1;
-    int branchFileId = 1;
+    const IFLOWOBJECT* next = nullptr;
+    const IFLOWOBJECT* branch = nullptr;
 };
 
-// Everything the file needs from the chart, collected under the chart's lock
-// so that the transfer worker never sees it half changed.
+// Everything the file needs from the chart, in file id order. The caller
+// holds the chart's lock for as long as it uses the result, so that the
+// transfer worker never sees the chart half changed and nothing is copied.
 std::vector<WrittenSymbol> CollectSymbols(const CFlowObjectManager& chart) {
-    std::lock_guard lock(chart.Lock());
     const QEVAAddrGenerator& addresses = chart.Services().addresses;
-    auto fileIdOf = [&](ObjectId id) {
-        const std::optional<int> address = id != 0 ? addresses.find(id) : std::nullopt;
-        return address.value_or(0) + 1;
-    };
-
     std::vector<WrittenSymbol> symbols;
-    std::vector<LINE_RECORD> lines;
-    for (const auto& object : chart.Objects()) {
-        if (object->Deleted())
-            continue;
-        if (object->IsLine())
-            lines.push_back(object->GetLineRecord());
+    std::vector<const IFLOWOBJECT*> lines;
+    chart.ForEachObject([&](const IFLOWOBJECT& object) {
+        if (object.Deleted())
+            return;
+        if (object.IsLine())
+            lines.push_back(&object);
         else
-            symbols.push_back({object->GetRecord(), 0, {}, {}, 1, 1});
-    }
+            symbols.push_back({&object, 0, nullptr, nullptr});
+    });
 
-    std::unordered_map<ObjectId, std::size_t> byId;
+    std::vector<std::pair<ObjectId, std::size_t>> byId;
+    byId.reserve(symbols.size());
     for (std::size_t i = 0; i < symbols.size(); ++i)
-        byId.emplace(symbols[i].record.id, i);
-    for (LINE_RECORD& line : lines) {
-        const auto it = byId.find(line.info.startId);
-        if (it == byId.end())
+        byId.emplace_back(symbols[i].symbol->Id(), i);
+    // The first symbol with an id is the one a line names.
+    std::stable_sort(byId.begin(), byId.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const IFLOWOBJECT* line : lines) {
+        const LINE_INFO& info = line->LineInfo();
+        const auto it =
+            std::lower_bound(byId.begin(), byId.end(), info.startId,
+                             [](const auto& entry, ObjectId id) { return entry.first < id; });
+        if (it == byId.end() || it->first != info.startId)
             continue;
+        // A later line from the same connector takes the place of an earlier one.
         WrittenSymbol& s = symbols[it->second];
-        if (line.info.startKey == CONNECTOR_NEXT)
-            s.next = std::move(line);
-        else if (line.info.startKey == CONNECTOR_BRANCH)
-            s.branch = std::move(line);
+        if (info.startKey == CONNECTOR_NEXT)
+            s.next = line;
+        else if (info.startKey == CONNECTOR_BRANCH)
+            s.branch = line;
     }
-    for (WrittenSymbol& s : symbols) {
-        s.fileId = fileIdOf(s.record.id);
-        if (s.next)
-            s.nextFileId = fileIdOf(s.next->info.endId);
-        if (s.branch)
-            s.branchFileId = fileIdOf(s.branch->info.endId);
-    }
+    for (WrittenSymbol& s : symbols)
+        s.fileId = addresses.find(s.symbol->Id()).value_or(0) + 1;
     // Sorted by file id; symbols that share one (which only a damaged chart
     // has) keep the chart's order.
-    std::vector<std::size_t> order(symbols.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return symbols[a].fileId < symbols[b].fileId; });
-    std::vector<WrittenSymbol> sorted;
-    sorted.reserve(symbols.size());
-    for (std::size_t i : order)
-        sorted.push_back(std::move(symbols[i]));
-    return sorted;
+    std::stable_sort(
+        symbols.begin(), symbols.end(),
+        [](const WrittenSymbol& a, const WrittenSymbol& b) { return a.fileId < b.fileId; });
+    return symbols;
 }
 
-void BuildDocument(CXMLWriter& writer, const CFlowObjectManager& chart,
+void WriteDocument(CXMLStreamWriter& xml, const CFlowObjectManager& chart,
                    const REPORT_HEADER& report) {
-    const XmlNode root = writer.Root();
-    CXMLWriter::Attributes attributes{{"title", report.title}};
-    const XmlNode reportNode = writer.AddElement(root, "report", "", attributes);
-    attributes = {{"school", report.school},
-                  {"grade", report.grade},
-                  {"class", report.klass},
-                  {"number", report.number},
-                  {"name", report.name}};
-    writer.AddElement(reportNode, "user", "", attributes);
-    writer.AddElement(reportNode, "comment", report.comment);
+    xml.Start("vkx");
+    xml.Start("report");
+    xml.Attribute("title", report.title);
+    xml.Start("user");
+    xml.Attribute("school", report.school);
+    xml.Attribute("grade", report.grade);
+    xml.Attribute("class", report.klass);
+    xml.Attribute("number", report.number);
+    xml.Attribute("name", report.name);
+    xml.End();
+    xml.Element("comment", report.comment);
+    xml.End();
 
-    attributes = {{"chartId", Decimal(kChartId)}, {"chartArea", kChartArea}};
-    const XmlNode chartNode = writer.AddElement(root, "chart", "", attributes);
+    xml.Start("chart");
+    xml.Attribute("chartId", Digits().Number(kChartId).View());
+    xml.Attribute("chartArea", kChartArea);
 
+    const QEVAAddrGenerator& addresses = chart.Services().addresses;
+    // A link to an id that is 0 or has no address counts as address 0.
+    auto fileIdOf = [&](ObjectId id) {
+        return (id != 0 ? addresses.find(id) : std::nullopt).value_or(0) + 1;
+    };
+    std::string text; // reused for every argument and bend-point text
+    auto writeLine = [&](const char* name, const IFLOWOBJECT* line) {
+        if (!line || !line->LineInfo().startValid)
+            return;
+        const LINE_INFO& info = line->LineInfo();
+        xml.Start(name);
+        xml.Attribute("id", Digits().Number(fileIdOf(info.endId)).View());
+        xml.Text(BendPointText(info.points, text));
+        xml.End();
+    };
+
+    std::lock_guard lock(chart.Lock());
     for (const WrittenSymbol& s : CollectSymbols(chart)) {
-        const FLOW_SETTINGS& settings = s.record.settings;
-        attributes = {{"id", Decimal(s.fileId)}, {"symbol", settings.symbolName}};
-        const XmlNode fobj = writer.AddElement(chartNode, "fobj", "", attributes);
-        writer.AddElement(fobj, "name", settings.typeName);
+        const FLOW_SETTINGS& settings = s.symbol->Settings();
+        xml.Start("fobj");
+        xml.Attribute("id", Digits().Number(s.fileId).View());
+        xml.Attribute("symbol", settings.symbolName);
+        xml.Element("name", settings.typeName);
         for (const FUNC_OBJECT& f : settings.funcObjects) {
-            attributes = {{"name", f.name}, {"argo", Decimal(static_cast<long>(f.args.size()) + 1)}};
-            writer.AddElement(fobj, "qevaobj", ArgumentText(f.args), attributes);
+            xml.Start("qevaobj");
+            xml.Attribute("name", f.name);
+            xml.Attribute("argo", Digits().Number(static_cast<long>(f.args.size()) + 1).View());
+            xml.Text(ArgumentText(f.args, text));
+            xml.End();
         }
-        writer.AddElement(fobj, "position", CellPair(s.record.x, s.record.y));
-        if (s.next && s.next->info.startValid) {
-            attributes = {{"id", Decimal(s.nextFileId)}};
-            writer.AddElement(fobj, "next", BendPointText(s.next->info.points), attributes);
-        }
-        if (s.branch && s.branch->info.startValid) {
-            attributes = {{"id", Decimal(s.branchFileId)}};
-            writer.AddElement(fobj, "branch", BendPointText(s.branch->info.points), attributes);
-        }
+        const Rect& bounds = s.symbol->Bounds();
+        xml.Element("position", CellPair(bounds.left, bounds.top).View());
+        writeLine("next", s.next);
+        writeLine("branch", s.branch);
+        xml.End();
     }
+    xml.End();
+    xml.End();
 }
 
 // --- reading ---------------------------------------------------------------------
 
-bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsCSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 struct ParsedInt {
     long value = 0;
     const char* end = nullptr; // nullptr when no digits were found
 };
 
-// A decimal integer as the C library reads one: leading blanks, a sign,
-// digits; stops at the first other character. Saturates instead of
-// overflowing.
-ParsedInt ParseDecimal(const char* p) {
-    while (IsCSpace(*p))
+// A decimal integer as the C library reads one from [p, end): leading
+// blanks, a sign, digits; stops at the first other character. Saturates
+// instead of overflowing.
+ParsedInt ParseDecimal(const char* p, const char* end) {
+    while (p < end && IsCSpace(*p))
         ++p;
     bool negative = false;
-    if (*p == '+' || *p == '-')
+    if (p < end && (*p == '+' || *p == '-'))
         negative = *p++ == '-';
-    if (*p < '0' || *p > '9')
+    if (p == end || *p < '0' || *p > '9')
         return {};
     long value = 0;
-    for (; *p >= '0' && *p <= '9'; ++p)
+    for (; p < end && *p >= '0' && *p <= '9'; ++p)
         value = std::min<long>(value * 10 + (*p - '0'), static_cast<long>(INT_MAX) + 1);
     value = negative ? -value : std::min<long>(value, INT_MAX);
     return {value, p};
 }
 
-long DecimalOrZero(const std::string& text) { return ParseDecimal(text.c_str()).value; }
+long DecimalOrZero(std::string_view text) {
+    return ParseDecimal(text.data(), text.data() + text.size()).value;
+}
 
 // A piece of the argument text as strtoul(piece, 16) reads it, low 8 bits.
 std::uint8_t ParseHexByte(std::string_view piece) {
@@ -246,60 +283,79 @@ std::uint8_t ParseHexByte(std::string_view piece) {
     return static_cast<std::uint8_t>(value & 0xFF);
 }
 
-std::vector<std::uint8_t> ParseArguments(const std::string& text, long maxCount) {
+std::vector<std::uint8_t> ParseArguments(std::string_view text, long maxCount) {
     std::vector<std::uint8_t> args;
     std::size_t pos = 0;
     while (static_cast<long>(args.size()) < maxCount && pos <= text.size()) {
         std::size_t comma = text.find(',', pos);
-        if (comma == std::string::npos)
+        if (comma == std::string_view::npos)
             comma = text.size();
         if (comma > pos)
-            args.push_back(ParseHexByte(std::string_view(text).substr(pos, comma - pos)));
+            args.push_back(ParseHexByte(text.substr(pos, comma - pos)));
         pos = comma + 1;
     }
     return args;
 }
 
-long ClampCells(long v) { return std::clamp(v, -kMaxCells, kMaxCells); }
+long ClampCells(long v) {
+    return std::clamp(v, -kMaxCells, kMaxCells);
+}
 
-// "%d,%d" as scanf reads it: what does not parse stays 0.
-Point ParseCellPair(const char* text) {
+// Up to six plain digits: the form the writer uses, read without the
+// general rules. False when the text has any other form.
+bool ParsePlainCells(const char*& p, const char* end, long& value) {
+    const char* start = p;
+    long v = 0;
+    while (p < end && *p >= '0' && *p <= '9' && p - start < 6)
+        v = v * 10 + (*p++ - '0');
+    value = v;
+    return p > start && (p == end || *p < '0' || *p > '9');
+}
+
+// "%d,%d" as scanf reads it from [text, end): what does not parse stays 0.
+Point ParseCellPair(const char* text, const char* end) {
+    {
+        const char* q = text;
+        long x = 0;
+        long y = 0;
+        if (ParsePlainCells(q, end, x) && q < end && *q == ',' && ParsePlainCells(++q, end, y) &&
+            q == end)
+            return {static_cast<int>(x) * GRID_CELL, static_cast<int>(y) * GRID_CELL};
+    }
     Point p;
-    const ParsedInt x = ParseDecimal(text);
+    const ParsedInt x = ParseDecimal(text, end);
     if (!x.end)
         return p;
     p.x = static_cast<int>(ClampCells(x.value)) * GRID_CELL;
-    if (*x.end != ',')
+    if (x.end == end || *x.end != ',')
         return p;
-    const ParsedInt y = ParseDecimal(x.end + 1);
+    const ParsedInt y = ParseDecimal(x.end + 1, end);
     if (y.end)
         p.y = static_cast<int>(ClampCells(y.value)) * GRID_CELL;
     return p;
 }
 
-std::vector<Point> ParseBendPoints(const std::string& text) {
+Point ParseCellPair(std::string_view text) {
+    return ParseCellPair(text.data(), text.data() + text.size());
+}
+
+// Pieces between blanks, each read as "%d,%d" on its own; at most nine.
+std::vector<Point> ParseBendPoints(std::string_view text) {
     std::vector<Point> points;
-    std::size_t pos = 0;
-    char piece[64];
+    const char* p = text.data();
+    const char* const end = p + text.size();
     while (points.size() < static_cast<std::size_t>(MAX_BEND_POINTS)) {
-        while (pos < text.size() && IsCSpace(text[pos]))
-            ++pos;
-        if (pos >= text.size())
+        while (p < end && IsCSpace(*p))
+            ++p;
+        if (p == end)
             break;
-        std::size_t end = pos;
-        while (end < text.size() && !IsCSpace(text[end]))
-            ++end;
+        const char* pieceEnd = p;
+        while (pieceEnd < end && !IsCSpace(*pieceEnd))
+            ++pieceEnd;
         if (points.empty())
             points.reserve(MAX_BEND_POINTS);
-        // Pieces are short; they are parsed from a copy on the stack.
-        if (end - pos < sizeof piece) {
-            text.copy(piece, end - pos, pos);
-            piece[end - pos] = '\0';
-            points.push_back(ParseCellPair(piece));
-        } else {
-            points.push_back(ParseCellPair(std::string(text, pos, end - pos).c_str()));
-        }
-        pos = end;
+        points.push_back(ParseCellPair(p, pieceEnd));
+        p = pieceEnd;
     }
     return points;
 }
@@ -315,42 +371,70 @@ void ReadReport(const CXMLReader& reader, REPORT_HEADER& report) {
     if (!node)
         return;
     report.title = reader.GetAttribute(node, "title");
-    if (const XmlNode user = reader.SelectChild(node, "./user")) {
+    if (const XmlNode user = reader.FirstChild(node, "user")) {
         report.school = reader.GetAttribute(user, "school");
         report.grade = reader.GetAttribute(user, "grade");
         report.klass = reader.GetAttribute(user, "class");
         report.number = reader.GetAttribute(user, "number");
         report.name = reader.GetAttribute(user, "name");
     }
-    if (const XmlNode comment = reader.SelectChild(node, "./comment"))
+    if (const XmlNode comment = reader.FirstChild(node, "comment"))
         report.comment = reader.GetText(comment);
 }
 
-std::optional<StoredLine> ReadLine(const CXMLReader& reader, XmlNode fobj, const char* path,
-                                   int fileId, int key, Point start) {
-    const XmlNode node = reader.SelectChild(fobj, path);
+// The children of an "fobj" that the reader looks at: the first of each
+// name, and every "qevaobj" in document order.
+struct FobjParts {
+    XmlNode name;
+    XmlNode position;
+    XmlNode next;
+    XmlNode branch;
+    XmlNode firstQevaobj;
+};
+
+FobjParts PartsOf(const CXMLReader& reader, XmlNode fobj) {
+    FobjParts parts;
+    for (XmlNode c = reader.FirstElement(fobj); c; c = reader.NextElement(c)) {
+        const std::string_view name = reader.NameOf(c);
+        XmlNode* slot = name == "qevaobj"    ? &parts.firstQevaobj
+                        : name == "next"     ? &parts.next
+                        : name == "position" ? &parts.position
+                        : name == "name"     ? &parts.name
+                        : name == "branch"   ? &parts.branch
+                                             : nullptr;
+        if (slot && !*slot)
+            *slot = c;
+    }
+    return parts;
+}
+
+// Reads the line that leaves a symbol's connector, if its element is there.
+void ReadLine(const CXMLReader& reader, XmlNode node, int fileId, int key, Point start,
+              std::string& scratch, std::vector<StoredLine>& lines) {
     if (!node)
-        return std::nullopt;
-    StoredLine line;
+        return;
+    StoredLine& line = lines.emplace_back();
     LINE_INFO& info = line.record.info;
     info.startValid = 1;
     info.startKey = key;
     info.start = start;
     info.endValid = 1;
     info.endKey = CONNECTOR_IN;
-    info.points = ParseBendPoints(reader.GetText(node));
+    info.points = ParseBendPoints(reader.TextView(node, scratch));
     line.startFileId = fileId;
-    line.endFileId = DecimalOrZero(reader.GetAttribute(node, "id"));
-    return line;
+    line.endFileId = DecimalOrZero(reader.AttributeView(node, "id"));
 }
 
-int ReadChart(CFlowObjectManager& chart, CXMLReader& reader, REPORT_HEADER& report,
-              IPrompts& prompts, IMessageLog& log) {
+FileResult ReadChart(CFlowObjectManager& chart, CXMLReader& reader, REPORT_HEADER& report) {
     ReadReport(reader, report);
 
     const NameTables& names = chart.Services().names;
-    std::array<std::optional<FLOW_RECORD>, kMaxFileId + 1> symbols;
+    // The records in ascending file id, and where each file id's record is.
+    std::vector<FLOW_RECORD> records;
+    std::array<int, kMaxFileId + 1> recordOf;
+    recordOf.fill(-1);
     std::vector<StoredLine> lines;
+    std::string scratch;
 
     Trace("ID_MAINを読み込み\n");
     const std::vector<XmlNode> found = reader.SelectFobjs(kChartId, kMaxFileId);
@@ -358,61 +442,61 @@ int ReadChart(CFlowObjectManager& chart, CXMLReader& reader, REPORT_HEADER& repo
         const XmlNode fobj = found[static_cast<std::size_t>(n)];
         if (!fobj)
             continue;
+        const FobjParts parts = PartsOf(reader, fobj);
         FLOW_RECORD record;
         FLOW_SETTINGS& s = record.settings;
-        s.symbolName = reader.GetAttribute(fobj, "symbol");
+        s.symbolName = reader.AttributeView(fobj, "symbol");
         s.symbolIndex = names.symbols.lookup(s.symbolName).index;
-        s.typeName = reader.GetText(reader.SelectChild(fobj, "./name"));
+        s.typeName = reader.TextView(parts.name, scratch);
         s.typeIndex = names.flowObjects.lookup(s.typeName).index;
-        for (const XmlNode q : reader.SelectChildren(fobj, "./qevaobj")) {
-            FUNC_OBJECT f;
-            f.name = reader.GetAttribute(q, "name");
+        for (XmlNode q = parts.firstQevaobj; q; q = reader.NextSibling(q, "qevaobj")) {
+            FUNC_OBJECT& f = s.funcObjects.emplace_back();
+            f.name = reader.AttributeView(q, "name");
             f.index = names.funcObjects.lookup(f.name).index;
-            const long argo = DecimalOrZero(reader.GetAttribute(q, "argo"));
-            f.args = ParseArguments(reader.GetText(q), argo - 1);
-            s.funcObjects.push_back(std::move(f));
+            const long argo = DecimalOrZero(reader.AttributeView(q, "argo"));
+            f.args = ParseArguments(reader.TextView(q, scratch), argo - 1);
         }
-        if (const XmlNode position = reader.SelectChild(fobj, "./position")) {
-            const Point p = ParseCellPair(reader.GetText(position).c_str());
+        if (parts.position) {
+            const Point p = ParseCellPair(reader.TextView(parts.position, scratch));
             record.x = p.x;
             record.y = p.y;
         }
 
         record = deriveCode(record);
         if (record.kind == -1) {
-            const std::string problem = FormatChartProblem(kChartId, n);
-            prompts.MessageBox(problem, MessageIcon::None);
-            log.AddLine(problem);
-            return 0;
+            FileResult refused = FileResult::Refused(Notice{FormatChartProblem(kChartId, n)});
+            refused.logNotice = 1;
+            return refused;
         }
 
         const int x = record.x;
         const int y = record.y;
-        symbols[static_cast<std::size_t>(n)] = std::move(record);
-        if (auto line = ReadLine(reader, fobj, "./next", n, CONNECTOR_NEXT,
-                                 {x + SYMBOL_WIDTH / 2, y + SYMBOL_HEIGHT}))
-            lines.push_back(std::move(*line));
-        if (auto line = ReadLine(reader, fobj, "./branch", n, CONNECTOR_BRANCH,
-                                 {x + SYMBOL_WIDTH, y + SYMBOL_HEIGHT / 2}))
-            lines.push_back(std::move(*line));
+        recordOf[static_cast<std::size_t>(n)] = static_cast<int>(records.size());
+        records.push_back(std::move(record));
+        ReadLine(reader, parts.next, n, CONNECTOR_NEXT, {x + SYMBOL_WIDTH / 2, y + SYMBOL_HEIGHT},
+                 scratch, lines);
+        ReadLine(reader, parts.branch, n, CONNECTOR_BRANCH,
+                 {x + SYMBOL_WIDTH, y + SYMBOL_HEIGHT / 2}, scratch, lines);
     }
 
     // New ids in ascending file id, so that the symbols take the addresses
     // they had when the file was written.
     UidGenerator& ids = chart.Services().ids;
-    for (auto& symbol : symbols)
-        if (symbol)
-            symbol->id = ids.NewId();
+    for (FLOW_RECORD& record : records)
+        record.id = ids.NewId();
     for (StoredLine& line : lines) {
         LINE_INFO& info = line.record.info;
         line.record.id = ids.NewId();
-        info.startId = symbols[static_cast<std::size_t>(line.startFileId)]->id;
-        const bool known = line.endFileId >= 1 && line.endFileId <= kMaxFileId &&
-                           symbols[static_cast<std::size_t>(line.endFileId)];
-        if (known) {
-            const FLOW_RECORD& target = *symbols[static_cast<std::size_t>(line.endFileId)];
-            info.endId = target.id;
-            info.end = {target.x + SYMBOL_WIDTH / 2, target.y};
+        info.startId =
+            records[static_cast<std::size_t>(recordOf[static_cast<std::size_t>(line.startFileId)])]
+                .id;
+        const int target = line.endFileId >= 1 && line.endFileId <= kMaxFileId
+                               ? recordOf[static_cast<std::size_t>(line.endFileId)]
+                               : -1;
+        if (target >= 0) {
+            const FLOW_RECORD& end = records[static_cast<std::size_t>(target)];
+            info.endId = end.id;
+            info.end = {end.x + SYMBOL_WIDTH / 2, end.y};
         } else {
             info.endValid = 0;
             info.endId = 0;
@@ -420,12 +504,9 @@ int ReadChart(CFlowObjectManager& chart, CXMLReader& reader, REPORT_HEADER& repo
     }
 
     std::lock_guard lock(chart.Lock());
-    std::vector<FLOW_RECORD> records;
-    for (auto& symbol : symbols)
-        if (symbol)
-            records.push_back(std::move(*symbol));
     // One update of the joined flags for all symbols instead of one per symbol.
     std::vector<ObjectId> created;
+    created.reserve(records.size() + lines.size());
     for (const ObjectId id : chart.CreateFromRecords(records))
         if (id)
             created.push_back(id);
@@ -438,8 +519,9 @@ int ReadChart(CFlowObjectManager& chart, CXMLReader& reader, REPORT_HEADER& repo
     selection.insert(selection.end(), created.begin(), created.end());
     chart.SetSelection(selection);
     chart.ValidateLines();
-    chart.UpdateJoined();
-    return 1;
+    // The joined flags were brought up to date when the symbols were made:
+    // they depend on the symbols' connectors alone, which lines never change.
+    return FileResult::Done();
 }
 
 } // namespace
@@ -450,38 +532,36 @@ std::string FormatChartProblem(int chartId, int fileId) {
     return buffer;
 }
 
-std::string ChartDocumentText(const CFlowObjectManager& chart, const REPORT_HEADER& report,
-                              IPrompts& prompts) {
-    CXMLWriter writer(prompts);
-    if (!writer.Create({}))
-        return {};
-    BuildDocument(writer, chart, report);
-    return writer.ToString();
+std::string ChartDocumentText(const CFlowObjectManager& chart, const REPORT_HEADER& report) {
+    std::string text;
+    // About 300 bytes a symbol with its lines; growing from nothing would
+    // copy the text several times over.
+    text.reserve(1024 + 320 * static_cast<std::size_t>(chart.SymbolCount()));
+    CXMLStreamWriter xml(text);
+    WriteDocument(xml, chart, report);
+    return text;
 }
 
-int WriteChartFile(const CFlowObjectManager& chart, const std::string& path,
-                   const REPORT_HEADER& report, IPrompts& prompts, const AtomicFileOps& ops) {
-    CXMLWriter writer(prompts, ops);
-    if (!writer.Create(path))
-        return 0;
-    BuildDocument(writer, chart, report);
-    return writer.Save() ? 1 : 0;
+FileResult WriteChartFile(const CFlowObjectManager& chart, const std::string& path,
+                          const REPORT_HEADER& report, const AtomicFileOps& ops) {
+    if (const int error = WriteFileAtomically(path, ChartDocumentText(chart, report), ops))
+        return WriteFailed(error);
+    return FileResult::Done();
 }
 
-int ReadChartFile(CFlowObjectManager& chart, const std::string& path, REPORT_HEADER& report,
-                  IPrompts& prompts, IMessageLog& log) {
-    CXMLReader reader(prompts);
-    if (!reader.Open(path))
-        return 0;
-    return ReadChart(chart, reader, report, prompts, log);
+FileResult ReadChartFile(CFlowObjectManager& chart, const std::string& path,
+                         REPORT_HEADER& report) {
+    CXMLReader reader;
+    if (FileResult opened = reader.Open(path); !opened)
+        return opened;
+    return ReadChart(chart, reader, report);
 }
 
-int ReadChartData(CFlowObjectManager& chart, std::string_view data, REPORT_HEADER& report,
-                  IPrompts& prompts, IMessageLog& log) {
-    CXMLReader reader(prompts);
-    if (!reader.OpenBuffer(data))
-        return 0;
-    return ReadChart(chart, reader, report, prompts, log);
+FileResult ReadChartData(CFlowObjectManager& chart, std::string_view data, REPORT_HEADER& report) {
+    CXMLReader reader;
+    if (FileResult opened = reader.OpenBuffer(data); !opened)
+        return opened;
+    return ReadChart(chart, reader, report);
 }
 
 } // namespace vok

@@ -347,7 +347,10 @@ int CEditorContext::OpenChart(REPORT_HEADER& report) {
     if (!path)
         return 0;
     ResetChart();
-    if (ReadChartFile(chart_, *path, report, Prompts(), log_)) {
+    // The reader takes the chart's lock only while it adds the objects; what
+    // it refused with is shown after it has let go.
+    const FileResult read = ReadChartFile(chart_, *path, report);
+    if (read) {
         ClearHistory();
         untitled_ = 0;
         dirty_ = 0;
@@ -355,6 +358,10 @@ int CEditorContext::OpenChart(REPORT_HEADER& report) {
         UpdateTitle();
         log_.AddLine(FormatText(texts::kOpenDone, *path));
     } else {
+        if (!read.notice.text.empty())
+            Prompts().Show(read.notice);
+        if (read.logNotice)
+            log_.AddLine(read.notice.text);
         ResetChart();
         ClearHistory();
         Prompts().MessageBox(texts::kOpenAbandonedBox, MessageIcon::None);
@@ -367,9 +374,11 @@ int CEditorContext::OpenChart(REPORT_HEADER& report) {
 int CEditorContext::WriteDocument(const std::string& path, const REPORT_HEADER& report,
                                   bool adoptPath) {
     // A failed write keeps the document as it was: still unsaved, with its
-    // history, and without the success line; the writer has said why.
-    if (!WriteChartFile(chart_, path, report, Prompts(), *fileOps_))
+    // history, and without the success line; the pupil is told why.
+    if (const FileResult written = WriteChartFile(chart_, path, report, *fileOps_); !written) {
+        Prompts().Show(written.notice);
         return 0;
+    }
     if (adoptPath) {
         untitled_ = 0;
         SplitDocumentPath(path, folder_, fileName_);

@@ -15,6 +15,7 @@
 
 #include "codegen/MachineData.h"
 #include "document/AtomicFile.h"
+#include "document/DocumentTexts.h"
 #include "document/History.h"
 #include "document/MessageArea.h"
 #include "document/ReportHeader.h"
@@ -26,18 +27,6 @@
 namespace vok {
 
 class ISettingsDialogs;
-
-namespace texts {
-inline constexpr const char* kTitleBase = "テヌカ制御エディタ　　";
-inline constexpr const char* kTitleUntitled = "%s新規フローチャート";
-inline constexpr const char* kTitleDirty = "*";
-inline constexpr const char* kDiscardQuestion = "未保存のデータは破棄します。よろしいですか。";
-inline constexpr const char* kChartFileFilter = "フローチャート ファイル (*.xml)|*.xml||";
-inline constexpr const char* kOpenDone = "ファイル(%s)から全ての作成領域を読み込みました";
-inline constexpr const char* kOpenAbandonedBox = "ファイルの読み込みを中止しました";
-inline constexpr const char* kOpenAbandoned = "ファイル(%s)の読み込みを中止しました";
-inline constexpr const char* kSaveDone = "ファイル(%s)に全ての作成領域を保存しました";
-} // namespace texts
 
 // printf-style formatting of texts into a message.
 std::string FormatText(const char* format, const std::string& a);

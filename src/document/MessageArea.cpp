@@ -1,8 +1,12 @@
 #include "document/MessageArea.h"
 
+#include "document/DocumentTexts.h"
+
 namespace vok {
 
-CMessageArea::~CMessageArea() { ready_ = 0; }
+CMessageArea::~CMessageArea() {
+    ready_ = 0;
+}
 
 void CMessageArea::Bind() {
     capacity_ = BOUND_CAPACITY;
@@ -11,7 +15,9 @@ void CMessageArea::Bind() {
     NotifyChanged();
 }
 
-void CMessageArea::Unbind() { ready_ = 0; }
+void CMessageArea::Unbind() {
+    ready_ = 0;
+}
 
 void CMessageArea::AddLine(const std::string& text) {
     if (!ready_)

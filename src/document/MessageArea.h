@@ -10,10 +10,6 @@
 
 namespace vok {
 
-namespace texts {
-inline constexpr const char* kLogStarted = "起動しました";
-} // namespace texts
-
 class CMessageArea : public IMessageLog {
 public:
     static constexpr int UNBOUND_CAPACITY = 128;

@@ -9,18 +9,29 @@
 
 #include <pugixml.hpp>
 
-#include "model/Prompts.h"
+#include "document/AtomicFile.h"
+#include "document/DocumentTexts.h"
+#include "document/RegularFile.h"
+#include "document/XMLWellFormed.h"
 
 namespace vok {
 
 namespace {
 
-bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsXmlBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
-pugi::xml_node Node(XmlNode n) { return pugi::xml_node(n.Raw()); }
-XmlNode Handle(pugi::xml_node n) { return XmlNode(n.internal_object()); }
+pugi::xml_node Node(XmlNode n) {
+    return pugi::xml_node(n.Raw());
+}
+XmlNode Handle(pugi::xml_node n) {
+    return XmlNode(n.internal_object());
+}
 
 bool IsElementNamed(pugi::xml_node n, const char* name) {
     return n.type() == pugi::node_element && std::strcmp(n.name(), name) == 0;
@@ -34,7 +45,8 @@ std::string_view SimpleChildName(std::string_view path) {
     const std::string_view name = path.substr(2);
     for (char c : name) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) ||
-                           c == '_' || c == '-' || c == '.' || static_cast<unsigned char>(c) >= 0x80;
+                           c == '_' || c == '-' || c == '.' ||
+                           static_cast<unsigned char>(c) >= 0x80;
         if (!plain)
             return {};
     }
@@ -100,8 +112,8 @@ double XPathNumber(std::string_view text) {
         body = normalised;
     }
     double value = 0.0;
-    const auto result = std::from_chars(body.data(), body.data() + body.size(), value,
-                                        std::chars_format::fixed);
+    const auto result =
+        std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::fixed);
     if (result.ec == std::errc::result_out_of_range) {
         // Too large when the integer part has a nonzero digit, else too small.
         const std::string_view whole = body.substr(0, body.find('.'));
@@ -120,81 +132,92 @@ struct CXMLReader::Impl {
     bool open = false;
     std::optional<pugi::xpath_variable_set> variables;
     std::optional<pugi::xpath_query> fobjQuery;
-
-    bool Parse() {
-        // Default parsing never expands entities beyond the five predefined
-        // ones and character references, and does not recurse, so neither
-        // entity tricks nor deep nesting can blow it up. A comment of blanks
-        // only is kept as it was written.
-        const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
-        const pugi::xml_parse_result r =
-            document.load_buffer_inplace(buffer.data(), buffer.size(), options);
-        open = static_cast<bool>(r) && document.document_element();
-        return open;
-    }
 };
 
-CXMLReader::CXMLReader(IPrompts& prompts) : prompts_(prompts), impl_(std::make_unique<Impl>()) {}
+namespace {
+
+FileResult SyntaxError(std::string cause) {
+    return FileResult::Refused(Notice{texts::kSyntaxError, MessageIcon::Error}, std::move(cause));
+}
+
+std::string CauseOf(const RegularFileRead& read) {
+    switch (read.problem) {
+    case RegularFileRead::NOT_FOUND:
+        return texts::kCauseNotFound;
+    case RegularFileRead::PERMISSION_DENIED:
+        return texts::kCausePermissionDenied;
+    case RegularFileRead::NOT_REGULAR_FILE:
+        return texts::kCauseNotRegularFile;
+    case RegularFileRead::TOO_LARGE: {
+        char buffer[96];
+        std::snprintf(buffer, sizeof buffer, texts::kCauseTooLarge, kMaxChartFileSize);
+        return buffer;
+    }
+    default:
+        return DescribeError(read.error);
+    }
+}
+
+} // namespace
+
+CXMLReader::CXMLReader() : impl_(std::make_unique<Impl>()) {}
 
 CXMLReader::~CXMLReader() = default;
 
-bool CXMLReader::Open(const std::string& path) {
-    impl_ = std::make_unique<Impl>();
-    bool loaded = false;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        // Read at most one byte past the limit to tell a too-large file apart.
-        std::string data;
-        char chunk[65536];
-        std::size_t n = 0;
-        loaded = true;
-        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-            if (data.size() + n > kMaxChartFileSize) {
-                loaded = false;
-                break;
-            }
-            data.append(chunk, n);
-        }
-        if (std::ferror(f))
-            loaded = false;
-        std::fclose(f);
-        if (loaded) {
-            impl_->buffer = std::move(data);
-            loaded = impl_->Parse();
-        }
-    }
-    if (!loaded) {
+FileResult CXMLReader::Parse() {
+    // A conforming parser decides what is well-formed; the lenient DOM below
+    // only ever sees documents that passed it.
+    const WellFormedness check = CheckWellFormed(impl_->buffer);
+    if (!check.ok) {
         impl_ = std::make_unique<Impl>();
-        prompts_.MessageBox(texts::kSyntaxError, MessageIcon::Error);
+        return SyntaxError(check.cause);
     }
-    return loaded;
+    // Default parsing expands only the five predefined entities and character
+    // references, as the check above left them, and does not recurse, so
+    // deep nesting cannot blow it up. A comment of blanks only is kept as it
+    // was written.
+    const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
+    const pugi::xml_parse_result r =
+        impl_->document.load_buffer_inplace(impl_->buffer.data(), impl_->buffer.size(), options);
+    if (!r || !impl_->document.document_element()) {
+        impl_ = std::make_unique<Impl>();
+        return SyntaxError(r.description());
+    }
+    impl_->open = true;
+    return FileResult::Done();
 }
 
-bool CXMLReader::OpenBuffer(std::string_view data) {
+FileResult CXMLReader::Open(const std::string& path) {
     impl_ = std::make_unique<Impl>();
-    bool loaded = data.size() <= kMaxChartFileSize;
-    if (loaded) {
-        impl_->buffer.assign(data);
-        loaded = impl_->Parse();
-    }
-    if (!loaded) {
+    const RegularFileRead read = ReadRegularFile(path, kMaxChartFileSize, impl_->buffer);
+    if (read.problem != RegularFileRead::NONE) {
         impl_ = std::make_unique<Impl>();
-        prompts_.MessageBox(texts::kSyntaxError, MessageIcon::Error);
+        return SyntaxError(CauseOf(read));
     }
-    return loaded;
+    return Parse();
 }
 
-bool CXMLReader::HasChart() const { return impl_->open; }
+FileResult CXMLReader::OpenBuffer(std::string_view data) {
+    impl_ = std::make_unique<Impl>();
+    if (data.size() > kMaxChartFileSize)
+        return SyntaxError(CauseOf(RegularFileRead{RegularFileRead::TOO_LARGE, 0}));
+    impl_->buffer.assign(data);
+    return Parse();
+}
+
+bool CXMLReader::HasChart() const {
+    return impl_->open;
+}
 
 XmlNode CXMLReader::SelectReport() const {
     if (!impl_->open)
         return {};
-    for (pugi::xml_node top = impl_->document.first_child(); top; top = top.next_sibling()) {
-        if (!IsElementNamed(top, "vkx"))
-            continue;
-        for (pugi::xml_node c = top.first_child(); c; c = c.next_sibling())
-            if (IsElementNamed(c, "report"))
-                return Handle(c);
-    }
+    const pugi::xml_node top = impl_->document.document_element();
+    if (!IsElementNamed(top, "vkx"))
+        return {};
+    for (pugi::xml_node c = top.first_child(); c; c = c.next_sibling())
+        if (IsElementNamed(c, "report"))
+            return Handle(c);
     return {};
 }
 
@@ -223,23 +246,23 @@ std::vector<XmlNode> CXMLReader::SelectFobjs(int chartId, int maxId) const {
         return found;
     // Walking the charts and their fobj children in document order and
     // keeping the first element per number gives exactly the first match of
-    // each XPath query, without evaluating one query per number.
-    for (pugi::xml_node top = impl_->document.first_child(); top; top = top.next_sibling()) {
-        if (!IsElementNamed(top, "vkx"))
+    // each XPath query, without evaluating one query per number. A
+    // well-formed document has one root.
+    const pugi::xml_node top = impl_->document.document_element();
+    if (!IsElementNamed(top, "vkx"))
+        return found;
+    for (pugi::xml_node chart = top.first_child(); chart; chart = chart.next_sibling()) {
+        if (!IsElementNamed(chart, "chart") ||
+            !AttributeEquals(chart, "chartId", static_cast<double>(chartId)))
             continue;
-        for (pugi::xml_node chart = top.first_child(); chart; chart = chart.next_sibling()) {
-            if (!IsElementNamed(chart, "chart") ||
-                !AttributeEquals(chart, "chartId", static_cast<double>(chartId)))
+        for (pugi::xml_node fobj = chart.first_child(); fobj; fobj = fobj.next_sibling()) {
+            if (!IsElementNamed(fobj, "fobj"))
                 continue;
-            for (pugi::xml_node fobj = chart.first_child(); fobj; fobj = fobj.next_sibling()) {
-                if (!IsElementNamed(fobj, "fobj"))
-                    continue;
-                const pugi::xml_attribute id = fobj.attribute("id");
-                if (!id)
-                    continue;
-                if (const auto n = WholeNumberIn(id.value(), maxId); n && !found[*n])
-                    found[*n] = Handle(fobj);
-            }
+            const pugi::xml_attribute id = fobj.attribute("id");
+            if (!id)
+                continue;
+            if (const auto n = WholeNumberIn(id.value(), maxId); n && !found[*n])
+                found[*n] = Handle(fobj);
         }
     }
     return found;
@@ -294,15 +317,76 @@ std::string CXMLReader::GetAttribute(XmlNode element, const char* name) const {
 }
 
 std::string CXMLReader::GetText(XmlNode node) const {
-    std::string text;
+    std::string joined;
+    const std::string_view text = TextView(node, joined);
+    return text.data() == joined.data() ? std::move(joined) : std::string(text);
+}
+
+XmlNode CXMLReader::FirstChild(XmlNode node, const char* name) const {
     if (!node)
-        return text;
-    // Iterative walk: a deeply nested file must not exhaust the stack.
+        return {};
+    for (pugi::xml_node c = Node(node).first_child(); c; c = c.next_sibling())
+        if (IsElementNamed(c, name))
+            return Handle(c);
+    return {};
+}
+
+XmlNode CXMLReader::NextSibling(XmlNode element, const char* name) const {
+    if (!element)
+        return {};
+    for (pugi::xml_node c = Node(element).next_sibling(); c; c = c.next_sibling())
+        if (IsElementNamed(c, name))
+            return Handle(c);
+    return {};
+}
+
+XmlNode CXMLReader::FirstElement(XmlNode node) const {
+    if (!node)
+        return {};
+    for (pugi::xml_node c = Node(node).first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element)
+            return Handle(c);
+    return {};
+}
+
+XmlNode CXMLReader::NextElement(XmlNode element) const {
+    if (!element)
+        return {};
+    for (pugi::xml_node c = Node(element).next_sibling(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element)
+            return Handle(c);
+    return {};
+}
+
+std::string_view CXMLReader::NameOf(XmlNode element) const {
+    return element ? std::string_view(Node(element).name()) : std::string_view();
+}
+
+std::string_view CXMLReader::AttributeView(XmlNode element, const char* name) const {
+    if (!element)
+        return {};
+    return Node(element).attribute(name).value();
+}
+
+std::string_view CXMLReader::TextView(XmlNode node, std::string& joined) const {
+    joined.clear();
+    if (!node)
+        return joined;
     const pugi::xml_node root = Node(node);
+    // Nearly every text in a chart file is one text node: no copy then.
+    const pugi::xml_node only = root.first_child();
+    const auto isText = [](pugi::xml_node n) {
+        return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata;
+    };
+    if (!only)
+        return isText(root) ? std::string_view(root.value()) : std::string_view(joined);
+    if (!only.next_sibling() && isText(only))
+        return only.value();
+    // Iterative walk: a deeply nested file must not exhaust the stack.
     pugi::xml_node cur = root;
     while (cur) {
-        if (cur.type() == pugi::node_pcdata || cur.type() == pugi::node_cdata)
-            text += cur.value();
+        if (isText(cur))
+            joined += cur.value();
         if (cur.first_child()) {
             cur = cur.first_child();
             continue;
@@ -313,7 +397,7 @@ std::string CXMLReader::GetText(XmlNode node) const {
             break;
         cur = cur.next_sibling();
     }
-    return text;
+    return joined;
 }
 
 } // namespace vok

@@ -1,6 +1,7 @@
 #pragma once
 // Opens and parses a chart file and answers the queries the chart reader
-// asks: XPath 1.0 selections, attributes and text content.
+// asks: XPath 1.0 selections, attributes and text content. Only a document
+// that a conforming XML 1.0 parser accepts is opened.
 
 #include <cstddef>
 #include <memory>
@@ -8,15 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "document/FileResult.h"
 #include "document/XmlNode.h"
 
 namespace vok {
-
-class IPrompts;
-
-namespace texts {
-inline constexpr const char* kSyntaxError = "正常に読み込めません(構文エラー)";
-} // namespace texts
 
 // Larger files are refused as unreadable: a chart of 100 symbols is a few
 // dozen kilobytes, and the limit keeps a hostile file from exhausting memory.
@@ -28,16 +24,17 @@ double XPathNumber(std::string_view text);
 
 class CXMLReader {
 public:
-    explicit CXMLReader(IPrompts& prompts);
+    CXMLReader();
     virtual ~CXMLReader();
     CXMLReader(const CXMLReader&) = delete;
     CXMLReader& operator=(const CXMLReader&) = delete;
 
-    // Loads and parses the file; on failure shows the syntax-error message
-    // with an error icon and returns false.
-    bool Open(const std::string& path);
+    // Loads and parses the file. A file that is missing, unreadable, not a
+    // regular file, too large or not well-formed is refused with the
+    // syntax-error message (error icon) and its cause; nothing is open then.
+    FileResult Open(const std::string& path);
     // The same for a document already in memory.
-    bool OpenBuffer(std::string_view data);
+    FileResult OpenBuffer(std::string_view data);
 
     // True for every document that opened.
     bool HasChart() const;
@@ -59,9 +56,26 @@ public:
     // Concatenated text of the node and its descendants, white space kept.
     std::string GetText(XmlNode node) const;
 
+    // The same queries without copies, for reading a whole chart quickly.
+    // FirstChild(node, "name") is SelectChild(node, "./name"); NextSibling
+    // walks on to the next element of that name, so the two together give
+    // SelectChildren in document order.
+    XmlNode FirstChild(XmlNode node, const char* name) const;
+    XmlNode NextSibling(XmlNode element, const char* name) const;
+    // Every element child in document order, whatever its name.
+    XmlNode FirstElement(XmlNode node) const;
+    XmlNode NextElement(XmlNode element) const;
+    std::string_view NameOf(XmlNode element) const;
+    // GetAttribute as a view into the document, valid while it is open.
+    std::string_view AttributeView(XmlNode element, const char* name) const;
+    // GetText as a view: into the document when the node holds one text
+    // node, else into `joined`, which then holds the concatenated text.
+    // Either way the text is followed by a NUL.
+    std::string_view TextView(XmlNode node, std::string& joined) const;
+
 private:
     struct Impl;
-    IPrompts& prompts_;
+    FileResult Parse();
     std::unique_ptr<Impl> impl_;
 };
 

@@ -22,17 +22,17 @@ FLOW_LINE::FLOW_LINE(UidGenerator& pool, ObjectId id, const LINE_INFO& info)
 }
 
 void FLOW_LINE::BuildRegion() {
+    // Walks start, bend points and end in place: a line is built for every
+    // line of every chart that is opened.
     region_.clear();
-    const auto v = LineVertices(lineInfo_);
-    region_.reserve(2 * (v.size() - 1));
-    bounds_ = {v.front().x, v.front().y, v.front().x, v.front().y};
-    auto add = [&](Point a, Point b) {
-        Rect seg = Rect{a.x, a.y, b.x, b.y}.Normalized();
+    region_.reserve(2 * (lineInfo_.points.size() + 1));
+    Point a = lineInfo_.start;
+    bounds_ = {a.x, a.y, a.x, a.y};
+    auto add = [&](Point from, Point to) {
+        const Rect seg = Rect{from.x, from.y, to.x, to.y}.Normalized();
         region_.push_back({seg.left - 3, seg.top - 3, seg.right + 3, seg.bottom + 3});
     };
-    for (std::size_t i = 1; i < v.size(); ++i) {
-        const Point a = v[i - 1];
-        const Point b = v[i];
+    auto step = [&](Point b) {
         const Point corner{a.x, b.y}; // vertical first, then horizontal
         add(a, corner);
         add(corner, b);
@@ -40,7 +40,11 @@ void FLOW_LINE::BuildRegion() {
         bounds_.top = std::min(bounds_.top, b.y);
         bounds_.right = std::max(bounds_.right, b.x);
         bounds_.bottom = std::max(bounds_.bottom, b.y);
-    }
+        a = b;
+    };
+    for (const Point& p : lineInfo_.points)
+        step(p);
+    step(lineInfo_.end);
 }
 
 void FLOW_LINE::MoveBy(int dx, int dy) {

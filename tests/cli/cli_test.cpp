@@ -10,7 +10,8 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,7 +20,6 @@
 #include "codegen/TNKProgramManager.h"
 #include "document/ChartFile.h"
 #include "model/FlowObjectManager.h"
-#include "model/MessageLog.h"
 #include "model/Prompts.h"
 #include "model/UidGenerator.h"
 
@@ -46,6 +46,11 @@ void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+struct RunOptions {
+    std::string standardOutput; // a file to send standard output to instead
+    bool asNobody = false;      // run as user nobody (when started as root)
+};
+
 class VokCli : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -65,29 +70,38 @@ protected:
     }
 
     // Runs vok-cli with the arguments, standard output and error captured.
-    Outcome RunCli(std::vector<std::string> args) const {
-        const std::string out = File(".stdout");
+    Outcome RunCli(std::vector<std::string> args, const RunOptions& options = {}) const {
+        const std::string out =
+            options.standardOutput.empty() ? File(".stdout") : options.standardOutput;
         const std::string err = File(".stderr");
         args.insert(args.begin(), VOK_CLI_PATH);
         std::vector<char*> argv;
         for (std::string& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
         Outcome run;
-        if (posix_spawn(&pid, VOK_CLI_PATH, &actions, nullptr, argv.data(), environ) == 0) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0)
+                ::_exit(127);
+            if (options.asNobody && ::geteuid() == 0 &&
+                (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(127);
+            ::execve(VOK_CLI_PATH, argv.data(), environ);
+            ::_exit(127);
+        }
+        if (pid > 0) {
             int status = 0;
             waitpid(pid, &status, 0);
             run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
-        posix_spawn_file_actions_destroy(&actions);
-        run.out = ReadFile(out);
+        if (options.standardOutput.empty()) {
+            run.out = ReadFile(out);
+            std::filesystem::remove(out);
+        }
         run.err = ReadFile(err);
-        std::filesystem::remove(out);
         std::filesystem::remove(err);
         return run;
     }
@@ -95,7 +109,9 @@ protected:
     std::filesystem::path dir_;
 };
 
-std::string Example(const char* name) { return std::string(VOK_SOURCE_DIR) + "/examples/" + name; }
+std::string Example(const char* name) {
+    return std::string(VOK_SOURCE_DIR) + "/examples/" + name;
+}
 
 // What a freshly started editor would send for the chart in the file.
 std::string ImageOf(const std::string& path) {
@@ -104,11 +120,8 @@ std::string ImageOf(const std::string& path) {
     vok::NameTables names;
     vok::SilentPrompts prompts;
     vok::CFlowObjectManager chart(vok::ChartServices{ids, addresses, names, prompts});
-    struct : vok::IMessageLog {
-        void AddLine(const std::string&) override {}
-    } log;
     vok::REPORT_HEADER report;
-    EXPECT_EQ(vok::ReadChartFile(chart, path, report, prompts, log), 1);
+    EXPECT_EQ(vok::ReadChartFile(chart, path, report).ok, 1);
     const vok::ProgramImage image = vok::BuildProgramImage(chart);
     return std::string(reinterpret_cast<const char*>(image.data()), image.size());
 }
@@ -178,8 +191,10 @@ TEST_F(VokCli, RefusedChartsLeaveNothingWritten) {
         std::string message;
     };
     const Case cases[] = {
-        {File("broken.xml"), "正常に読み込めません(構文エラー)\n"},
-        {File("missing.xml"), "正常に読み込めません(構文エラー)\n"},
+        {File("broken.xml"), "正常に読み込めません(構文エラー)\nvok-cli: " + File("broken.xml") +
+                                 ": not well-formed XML (line 1, column 13: no element found)\n"},
+        {File("missing.xml"),
+         "正常に読み込めません(構文エラー)\nvok-cli: " + File("missing.xml") + ": not found\n"},
         {File("odd.xml"), "<chart chartId=\"0\" ... \n<fobj id=\"7\" ...\n周辺に問題があります\n"},
     };
     for (const Case& c : cases) {
@@ -193,9 +208,101 @@ TEST_F(VokCli, RefusedChartsLeaveNothingWritten) {
     EXPECT_EQ(Entries(), (std::vector<std::string>{"broken.xml", "kept.bin", "odd.xml"}));
 }
 
+// A teacher running the tool over a class's files learns which file could
+// not be read and why, on the line after the editor's message.
+TEST_F(VokCli, SaysWhyAFileCannotBeRead) {
+    std::filesystem::create_directory(File("folder.xml"));
+    ASSERT_EQ(::mkfifo(File("pipe.xml").c_str(), 0600), 0);
+    WriteFile(File("big.xml"), "<vkx>");
+    std::filesystem::resize_file(File("big.xml"), 16u * 1024u * 1024u + 1u);
+    WriteFile(File("secret.xml"), ReadFile(Example("square-drive.xml")));
+    ASSERT_EQ(::chmod(File("secret.xml").c_str(), 0), 0);
+    struct Case {
+        const char* name;
+        const char* cause;
+        bool asNobody;
+    };
+    const Case cases[] = {
+        {"missing.xml", "not found", false},
+        {"no/such/folder/chart.xml", "not found", false},
+        {"folder.xml", "not a regular file", false},
+        {"pipe.xml", "not a regular file", false}, // and it does not wait for a writer
+        {"big.xml", "too large (more than 16777216 bytes)", false},
+        {"secret.xml", "permission denied", true},
+    };
+    for (const Case& c : cases) {
+        for (const char* command : {"compile", "resave", "transfer"}) {
+            std::vector<std::string> args{command, File(c.name)};
+            if (std::string(command) != "transfer")
+                args.insert(args.end(), {"-o", File("out")});
+            else
+                args.insert(args.begin() + 1, "--virtual-robot");
+            const Outcome run = RunCli(args, {"", c.asNobody});
+            EXPECT_EQ(run.status, 1) << command << ' ' << c.name;
+            EXPECT_EQ(run.err, "正常に読み込めません(構文エラー)\nvok-cli: " + File(c.name) + ": " +
+                                   c.cause + "\n")
+                << command << ' ' << c.name;
+            EXPECT_EQ(run.out, "");
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(File("out")));
+}
+
+TEST_F(VokCli, DashWritesToStandardOutputAndAFullOneIsReported) {
+    const Outcome compile = RunCli({"compile", Example("square-drive.xml"), "-o", "-"});
+    EXPECT_EQ(compile.status, 0) << compile.err;
+    EXPECT_EQ(compile.out, ImageOf(Example("square-drive.xml")));
+    const Outcome resave = RunCli({"resave", Example("touch-bounce.xml"), "--output", "-"});
+    EXPECT_EQ(resave.status, 0) << resave.err;
+    EXPECT_EQ(resave.out, ReadFile(Example("touch-bounce.xml")));
+    EXPECT_FALSE(std::filesystem::exists(File("-")));
+
+    for (const char* command : {"compile", "resave"}) {
+        const Outcome full =
+            RunCli({command, Example("square-drive.xml"), "-o", "-"}, {"/dev/full", false});
+        EXPECT_EQ(full.status, 1) << command;
+        EXPECT_EQ(full.err, "Error: 0000001C\n説明: No space left on device\n") << command;
+    }
+}
+
+// Outputs that are not regular files are refused and stay what they were; a
+// link is followed and the file it names replaced.
+TEST_F(VokCli, OutputsAreOnlyEverRegularFiles) {
+    ASSERT_EQ(::mkfifo(File("pipe").c_str(), 0600), 0);
+    bool device = false;
+    if (::geteuid() == 0) // a private copy of /dev/null
+        device = ::mknod(File("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    for (const char* command : {"compile", "resave"}) {
+        for (const char* target : {"pipe", "null"}) {
+            if (std::string(target) == "null" && !device)
+                continue;
+            const Outcome run = RunCli({command, Example("square-drive.xml"), "-o", File(target)});
+            EXPECT_EQ(run.status, 1) << command << ' ' << target;
+            EXPECT_EQ(run.err, "Error: 0000005F\n説明: Operation not supported\n")
+                << command << ' ' << target;
+        }
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(File("pipe").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    if (device) {
+        ASSERT_EQ(::lstat(File("null").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+    }
+
+    WriteFile(File("program.bin"), "old");
+    ASSERT_EQ(::symlink("program.bin", File("link.bin").c_str()), 0);
+    const Outcome run = RunCli({"compile", Example("square-drive.xml"), "-o", File("link.bin")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadFile(File("program.bin")), ImageOf(Example("square-drive.xml")));
+    ASSERT_EQ(::lstat(File("link.bin").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
 TEST_F(VokCli, AnOutputThatCannotBeWrittenIsReported) {
     std::filesystem::create_directory(File("folder"));
-    const Outcome compile = RunCli({"compile", Example("square-drive.xml"), "-o", File("no/such/dir/a.bin")});
+    const Outcome compile =
+        RunCli({"compile", Example("square-drive.xml"), "-o", File("no/such/dir/a.bin")});
     EXPECT_EQ(compile.status, 1);
     EXPECT_EQ(compile.err, "Error: 00000002\n説明: No such file or directory\n");
     const Outcome resave = RunCli({"resave", Example("square-drive.xml"), "-o", File("folder")});
@@ -217,9 +324,11 @@ TEST_F(VokCli, ResaveWritesWhatTheEditorWouldSave) {
     WriteFile(File("hand.xml"),
               "<?xml version='1.0'?>\n<vkx><report title='手書き'><user name='Ken'/></report>"
               "<chart chartId=' 0'>"
-              "<fobj id='03' symbol='処理'><name>op_back</name><qevaobj name='op_back' argo='4'>6,0,0x64</qevaobj>"
+              "<fobj id='03' symbol='処理'><name>op_back</name><qevaobj name='op_back' "
+              "argo='4'>6,0,0x64</qevaobj>"
               "<position>3,9</position></fobj>"
-              "<fobj id=' 1' symbol='端子'><name>start_flow</name><qevaobj name='start_flow' argo='2'>0</qevaobj>"
+              "<fobj id=' 1' symbol='端子'><name>start_flow</name><qevaobj name='start_flow' "
+              "argo='2'>0</qevaobj>"
               "<position>3,3</position><next id='3'/></fobj>"
               "</chart></vkx>");
     const Outcome run = RunCli({"resave", File("hand.xml"), "-o", File("out.xml")});

@@ -23,8 +23,8 @@ std::string Document(const std::string& fobjs, const std::string& report = "") {
 
 std::string Fobj(const std::string& id, const std::string& symbol, const std::string& type,
                  const std::string& qevaobjs, const std::string& rest = "") {
-    return "<fobj id=\"" + id + "\" symbol=\"" + symbol + "\"><name>" + type + "</name>" + qevaobjs +
-           rest + "</fobj>";
+    return "<fobj id=\"" + id + "\" symbol=\"" + symbol + "\"><name>" + type + "</name>" +
+           qevaobjs + rest + "</fobj>";
 }
 
 std::string Qeva(const std::string& name, const std::string& argo, const std::string& text) {
@@ -59,7 +59,8 @@ struct LineView {
 };
 
 std::ostream& operator<<(std::ostream& os, const SymbolView& s) {
-    return os << "{@" << s.address << " kind " << s.kind << " (" << s.x << "," << s.y << ") " << s.type << "}";
+    return os << "{@" << s.address << " kind " << s.kind << " (" << s.x << "," << s.y << ") "
+              << s.type << "}";
 }
 std::ostream& operator<<(std::ostream& os, const LineView& l) {
     os << "{@" << l.from << " key " << l.key << " -> @" << l.to << " [";
@@ -68,7 +69,9 @@ std::ostream& operator<<(std::ostream& os, const LineView& l) {
     return os << " ]}";
 }
 
-int AddressOf(const ChartEnv& env, ObjectId id) { return env.addresses.find(id).value_or(-1); }
+int AddressOf(const ChartEnv& env, ObjectId id) {
+    return env.addresses.find(id).value_or(-1);
+}
 
 std::vector<SymbolView> Symbols(const ChartEnv& env) {
     std::vector<SymbolView> out;
@@ -85,7 +88,8 @@ std::vector<LineView> Lines(const ChartEnv& env) {
     for (const auto& o : env.chart.Objects())
         if (!o->Deleted() && o->IsLine()) {
             const LINE_INFO& i = o->LineInfo();
-            out.push_back({AddressOf(env, i.startId), i.startKey, AddressOf(env, i.endId), i.points});
+            out.push_back(
+                {AddressOf(env, i.startId), i.startKey, AddressOf(env, i.endId), i.points});
         }
     return out;
 }
@@ -94,33 +98,38 @@ const FLOW_SETTINGS& SettingsAt(const ChartEnv& env, int address) {
     return env.chart.FindObject(static_cast<ObjectId>(env.addresses.Entry(address)))->Settings();
 }
 
-int Read(ChartEnv& env, const std::string& xml, REPORT_HEADER& report) {
+FileResult Read(ChartEnv& env, const std::string& xml, REPORT_HEADER& report) {
     TempDir dir;
     WriteText(dir.File("chart.xml"), xml);
-    return ReadChartFile(env.chart, dir.File("chart.xml"), report, env.prompts, env.log);
+    return ReadChartFile(env.chart, dir.File("chart.xml"), report);
 }
 
-int Read(ChartEnv& env, const std::string& xml) {
+FileResult Read(ChartEnv& env, const std::string& xml) {
     REPORT_HEADER report;
     return Read(env, xml, report);
 }
 
 TEST(ReadChartFile, MatchesIdsByNumberAndRebuildsSymbolsAndLines) {
     ChartEnv env;
-    const std::string xml = Document(
-        Start(" 001", "<position>4,2</position><next id=\" 3\">6,5 7,5</next>") +
-        End("2 ", "<position>5,20</position>") +
-        Fwd("03", "<position>5,6</position><next id=\"002\"/>"));
-    ASSERT_EQ(Read(env, xml), 1);
-    EXPECT_TRUE(env.prompts.messages.empty());
-    EXPECT_THAT(Symbols(env), ::testing::ElementsAre(SymbolView{0, KIND_START, 96, 48, "start_flow"},
-                                                     SymbolView{1, KIND_END, 120, 480, "end_flow"},
-                                                     SymbolView{2, KIND_FWD, 120, 144, "op_fwd"}));
-    EXPECT_THAT(Lines(env), ::testing::ElementsAre(LineView{0, CONNECTOR_NEXT, 2, {{144, 120}, {168, 120}}},
-                                                   LineView{2, CONNECTOR_NEXT, 1, {}}));
+    const std::string xml =
+        Document(Start(" 001", "<position>4,2</position><next id=\" 3\">6,5 7,5</next>") +
+                 End("2 ", "<position>5,20</position>") +
+                 Fwd("03", "<position>5,6</position><next id=\"002\"/>"));
+    const FileResult read = Read(env, xml);
+    ASSERT_EQ(read.ok, 1);
+    EXPECT_EQ(read.notice, Notice{});
+    EXPECT_THAT(Symbols(env),
+                ::testing::ElementsAre(SymbolView{0, KIND_START, 96, 48, "start_flow"},
+                                       SymbolView{1, KIND_END, 120, 480, "end_flow"},
+                                       SymbolView{2, KIND_FWD, 120, 144, "op_fwd"}));
+    EXPECT_THAT(Lines(env),
+                ::testing::ElementsAre(LineView{0, CONNECTOR_NEXT, 2, {{144, 120}, {168, 120}}},
+                                       LineView{2, CONNECTOR_NEXT, 1, {}}));
     // Every object read is selected and linked.
     EXPECT_EQ(env.chart.Selection().size(), 5u);
-    EXPECT_EQ(env.chart.FindObject(static_cast<ObjectId>(env.addresses.Entry(0)))->Connectors().FirstLink(CONNECTOR_NEXT),
+    EXPECT_EQ(env.chart.FindObject(static_cast<ObjectId>(env.addresses.Entry(0)))
+                  ->Connectors()
+                  .FirstLink(CONNECTOR_NEXT),
               static_cast<ObjectId>(env.addresses.Entry(2)));
     const LINE_INFO& first = env.chart.FindObject(env.chart.Selection()[3])->LineInfo();
     EXPECT_EQ(first.start, (Point{96 + 48, 48 + 48}));
@@ -137,10 +146,11 @@ TEST(ReadChartFile, NeverReadsIdsOutsideOneTo250NorASecondElementWithTheSameId) 
         return f;
     };
     const std::string xml =
-        Document(Fwd("3", "<position>1,1</position>") + badWithId("3") + badWithId("0") + badWithId("251") +
-                 badWithId("x") + badWithId("3.5") + badWithId("") + badWithId("1e1") +
-                 "<fobj symbol=\"端子\"><name>op_fwd</name></fobj>");
-    ASSERT_EQ(Read(env, xml), 1) << (env.prompts.messages.empty() ? "" : env.prompts.messages[0].text);
+        Document(Fwd("3", "<position>1,1</position>") + badWithId("3") + badWithId("0") +
+                 badWithId("251") + badWithId("x") + badWithId("3.5") + badWithId("") +
+                 badWithId("1e1") + "<fobj symbol=\"端子\"><name>op_fwd</name></fobj>");
+    const FileResult read = Read(env, xml);
+    ASSERT_EQ(read.ok, 1) << read.notice.text;
     EXPECT_THAT(Symbols(env), ::testing::ElementsAre(SymbolView{2, KIND_FWD, 24, 24, "op_fwd"}));
 }
 
@@ -165,9 +175,10 @@ TEST(ReadChartFile, ReadsArgumentBytesUpToArgoLessOne) {
     };
     for (const Case& c : cases) {
         ChartEnv env;
-        const std::string qeva = c.argo ? Qeva("op_fwd", c.argo, c.text)
-                                        : std::string("<qevaobj name=\"op_fwd\">") + c.text + "</qevaobj>";
-        ASSERT_EQ(Read(env, Document(Fobj("3", "処理", "op_fwd", qeva))), 1) << c.text;
+        const std::string qeva =
+            c.argo ? Qeva("op_fwd", c.argo, c.text)
+                   : std::string("<qevaobj name=\"op_fwd\">") + c.text + "</qevaobj>";
+        ASSERT_EQ(Read(env, Document(Fobj("3", "処理", "op_fwd", qeva))).ok, 1) << c.text;
         EXPECT_EQ(SettingsAt(env, 2).funcObjects.at(0).args, c.args)
             << "argo " << (c.argo ? c.argo : "(none)") << ", text " << c.text;
     }
@@ -175,11 +186,14 @@ TEST(ReadChartFile, ReadsArgumentBytesUpToArgoLessOne) {
 
 TEST(ReadChartFile, DerivesTheInstructionFromTheStoredNamesAndArguments) {
     ChartEnv env;
-    ASSERT_EQ(Read(env, Document(Fobj("3", "処理", "op_rtwist", Qeva("op_rtwist", "4", "0x06,0x00,0x64")) +
-                                 Fobj("4", "ループ端", "loop_begin", Qeva("loop_begin", "1", "")))),
+    ASSERT_EQ(Read(env, Document(Fobj("3", "処理", "op_rtwist",
+                                      Qeva("op_rtwist", "4", "0x06,0x00,0x64")) +
+                                 Fobj("4", "ループ端", "loop_begin", Qeva("loop_begin", "1", ""))))
+                  .ok,
               1);
-    EXPECT_THAT(Symbols(env), ::testing::ElementsAre(SymbolView{2, KIND_RTWIST, 0, 0, "op_rtwist"},
-                                                     SymbolView{3, KIND_LOOPBEGIN, 0, 0, "loop_begin"}));
+    EXPECT_THAT(Symbols(env),
+                ::testing::ElementsAre(SymbolView{2, KIND_RTWIST, 0, 0, "op_rtwist"},
+                                       SymbolView{3, KIND_LOOPBEGIN, 0, 0, "loop_begin"}));
     EXPECT_EQ(SettingsAt(env, 2).codeA, 1u);
     EXPECT_EQ(SettingsAt(env, 2).codeB, 0x6400FF65u);
     EXPECT_EQ(SettingsAt(env, 3).codeB, 0x0000FFD1u); // no argument: a repeat count of 0
@@ -188,34 +202,36 @@ TEST(ReadChartFile, DerivesTheInstructionFromTheStoredNamesAndArguments) {
 TEST(ReadChartFile, ReadsPositionsAndAtMostNineBendPoints) {
     ChartEnv env;
     const std::string xml = Document(
-        Start("1", "<position> 4,2 </position><next id=\"3\">1,1 2,2 3,3 4,4 5,5 6,6 7,7 8,8 9,9 10,10 11,11</next>") +
+        Start("1", "<position> 4,2 </position><next id=\"3\">1,1 2,2 3,3 4,4 5,5 6,6 7,7 8,8 9,9 "
+                   "10,10 11,11</next>") +
         Fwd("3", "<position>5,6</position><next id=\"4\">7,x 8 ,9\t-1,-2   3,4junk</next>") +
-        Fwd("4", "<next id=\"5\"></next>") +
-        Fwd("5", "<position>200,500</position>"));
-    ASSERT_EQ(Read(env, xml), 1);
-    EXPECT_THAT(Symbols(env), ::testing::ElementsAre(SymbolView{0, KIND_START, 96, 48, "start_flow"},
-                                                     SymbolView{2, KIND_FWD, 120, 144, "op_fwd"},
-                                                     SymbolView{3, KIND_FWD, 0, 0, "op_fwd"},
-                                                     // kept inside the sheet
-                                                     SymbolView{4, KIND_FWD, 1824, 2640, "op_fwd"}));
+        Fwd("4", "<next id=\"5\"></next>") + Fwd("5", "<position>200,500</position>"));
+    ASSERT_EQ(Read(env, xml).ok, 1);
+    EXPECT_THAT(Symbols(env),
+                ::testing::ElementsAre(SymbolView{0, KIND_START, 96, 48, "start_flow"},
+                                       SymbolView{2, KIND_FWD, 120, 144, "op_fwd"},
+                                       SymbolView{3, KIND_FWD, 0, 0, "op_fwd"},
+                                       // kept inside the sheet
+                                       SymbolView{4, KIND_FWD, 1824, 2640, "op_fwd"}));
     const auto lines = Lines(env);
     ASSERT_EQ(lines.size(), 2u); // the line to the clamped symbol no longer meets it
     std::vector<Point> nine;
     for (int i = 1; i <= 9; ++i)
         nine.push_back({24 * i, 24 * i});
     EXPECT_EQ(lines[0], (LineView{0, CONNECTOR_NEXT, 2, nine}));
-    EXPECT_EQ(lines[1], (LineView{2, CONNECTOR_NEXT, 3, {{168, 0}, {192, 0}, {0, 0}, {-24, -48}, {72, 96}}}));
+    EXPECT_EQ(lines[1],
+              (LineView{2, CONNECTOR_NEXT, 3, {{168, 0}, {192, 0}, {0, 0}, {-24, -48}, {72, 96}}}));
 }
 
 TEST(ReadChartFile, DropsLinksToSymbolsThatAreNotStored) {
     ChartEnv env;
-    const std::string xml = Document(
-        Start("1", "<next id=\"9\"/>") +
-        Fobj("3", "判断", "op_sensor2", Qeva("op_sensor2", "2", "0x00"),
-             "<position>0,4</position><next id=\"x\"/><branch id=\"0\"/>") +
-        Fobj("4", "判断", "op_sensor5", Qeva("op_sensor5", "2", "0x00"),
-             "<position>0,8</position><next id=\"251\"/><branch id=\"3\">9,9</branch>"));
-    ASSERT_EQ(Read(env, xml), 1);
+    const std::string xml =
+        Document(Start("1", "<next id=\"9\"/>") +
+                 Fobj("3", "判断", "op_sensor2", Qeva("op_sensor2", "2", "0x00"),
+                      "<position>0,4</position><next id=\"x\"/><branch id=\"0\"/>") +
+                 Fobj("4", "判断", "op_sensor5", Qeva("op_sensor5", "2", "0x00"),
+                      "<position>0,8</position><next id=\"251\"/><branch id=\"3\">9,9</branch>"));
+    ASSERT_EQ(Read(env, xml).ok, 1);
     EXPECT_EQ(Symbols(env).size(), 3u);
     EXPECT_THAT(Lines(env), ::testing::ElementsAre(LineView{3, CONNECTOR_BRANCH, 2, {{216, 216}}}));
 }
@@ -226,29 +242,36 @@ TEST(ReadChartFile, RejectsSymbolsItCannotMakeSenseOf) {
         std::string fobj;
     };
     const Case cases[] = {
-        {"motor with the terminal shape", Fobj("3", "端子", "op_fwd", Qeva("op_fwd", "4", "0x04,0x01,0xF4"))},
+        {"motor with the terminal shape",
+         Fobj("3", "端子", "op_fwd", Qeva("op_fwd", "4", "0x04,0x01,0xF4"))},
         {"unknown type", Fobj("3", "処理", "op_fly", Qeva("op_fly", "4", "0x04,0x01,0xF4"))},
         {"unknown shape", Fobj("3", "四角", "op_fwd", Qeva("op_fwd", "4", "0x04,0x01,0xF4"))},
         {"two function objects",
-         Fobj("3", "処理", "op_fwd", Qeva("op_fwd", "4", "0x04,0x01,0xF4") + Qeva("op_fwd", "1", ""))},
-        {"function object of another kind", Fobj("3", "処理", "op_fwd", Qeva("op_back", "4", "0x04,0x01,0xF4"))},
+         Fobj("3", "処理", "op_fwd",
+              Qeva("op_fwd", "4", "0x04,0x01,0xF4") + Qeva("op_fwd", "1", ""))},
+        {"function object of another kind",
+         Fobj("3", "処理", "op_fwd", Qeva("op_back", "4", "0x04,0x01,0xF4"))},
         {"no function object", Fobj("3", "処理", "op_fwd", "")},
         {"no name", "<fobj id=\"3\" symbol=\"処理\">" + Qeva("op_fwd", "4", "0x04") + "</fobj>"},
-        {"no symbol attribute", "<fobj id=\"3\"><name>op_fwd</name>" + Qeva("op_fwd", "4", "0x04") + "</fobj>"},
+        {"no symbol attribute",
+         "<fobj id=\"3\"><name>op_fwd</name>" + Qeva("op_fwd", "4", "0x04") + "</fobj>"},
         {"name with blanks", Fobj("3", "処理", " op_fwd", Qeva("op_fwd", "4", "0x04,0x01,0xF4"))},
     };
     for (const Case& c : cases) {
         ChartEnv env;
         REPORT_HEADER report;
         // Good symbols before the bad one are not created either.
-        const std::string xml =
-            Document(Start("1", "<next id=\"3\"/>") + End("2", "") + c.fobj,
-                     "<report title=\"T\"><user school=\"S\"/></report>");
-        ASSERT_EQ(Read(env, xml, report), 0) << c.what;
-        const std::string problem = "<chart chartId=\"0\" ... \n<fobj id=\"3\" ...\n周辺に問題があります";
-        ASSERT_EQ(env.prompts.messages.size(), 1u) << c.what;
-        EXPECT_EQ(env.prompts.messages[0].text, problem);
-        EXPECT_EQ(env.log.Lines().back(), problem);
+        const std::string xml = Document(Start("1", "<next id=\"3\"/>") + End("2", "") + c.fobj,
+                                         "<report title=\"T\"><user school=\"S\"/></report>");
+        const FileResult read = Read(env, xml, report);
+        ASSERT_EQ(read.ok, 0) << c.what;
+        const std::string problem =
+            "<chart chartId=\"0\" ... \n<fobj id=\"3\" ...\n周辺に問題があります";
+        // Handed back to be shown (no icon) and logged by the caller.
+        EXPECT_EQ(read.notice, (Notice{problem, MessageIcon::None})) << c.what;
+        EXPECT_EQ(read.logNotice, 1);
+        EXPECT_EQ(read.cause, "");
+        EXPECT_TRUE(env.prompts.messages.empty());
         EXPECT_EQ(env.chart.ObjectCount(), 0u) << c.what;
         EXPECT_EQ(env.addresses.UsedCount(), 0) << c.what;
         EXPECT_EQ(report.title, "T"); // filled before the chart was read; the caller drops it
@@ -256,21 +279,23 @@ TEST(ReadChartFile, RejectsSymbolsItCannotMakeSenseOf) {
 }
 
 TEST(ReadChartFile, RejectsUnreadableFilesWithTheSyntaxErrorMessage) {
-    const std::string cases[] = {"", "<vkx>", "<vkx></chart>", "not xml at all", std::string("\0\0\0", 3)};
+    const std::string cases[] = {"", "<vkx>", "<vkx></chart>", "not xml at all",
+                                 std::string("\0\0\0", 3)};
     for (const std::string& xml : cases) {
         ChartEnv env;
         REPORT_HEADER report{"keep", "", "", "", "", "", ""};
-        EXPECT_EQ(Read(env, xml, report), 0);
-        ASSERT_EQ(env.prompts.messages.size(), 1u);
-        EXPECT_EQ(env.prompts.messages[0].text, "正常に読み込めません(構文エラー)");
-        EXPECT_EQ(env.prompts.messages[0].icon, MessageIcon::Error);
+        const FileResult read = Read(env, xml, report);
+        EXPECT_EQ(read.ok, 0);
+        EXPECT_EQ(read.notice, (Notice{"正常に読み込めません(構文エラー)", MessageIcon::Error}));
+        EXPECT_EQ(read.logNotice, 0);
         EXPECT_EQ(env.chart.ObjectCount(), 0u);
         EXPECT_EQ(report.school, "keep");
     }
     ChartEnv env;
     REPORT_HEADER report;
-    EXPECT_EQ(ReadChartFile(env.chart, "/nonexistent/chart.xml", report, env.prompts, env.log), 0);
-    EXPECT_EQ(env.prompts.MessageTexts(), std::vector<std::string>{"正常に読み込めません(構文エラー)"});
+    const FileResult read = ReadChartFile(env.chart, "/nonexistent/chart.xml", report);
+    EXPECT_EQ(read.notice.text, "正常に読み込めません(構文エラー)");
+    EXPECT_EQ(read.cause, "not found");
 }
 
 TEST(ReadChartFile, FillsOnlyTheReportFieldsTheFileHas) {
@@ -282,20 +307,22 @@ TEST(ReadChartFile, FillsOnlyTheReportFieldsTheFileHas) {
     const Case cases[] = {
         {"", before},
         {"<report/>", {"s0", "g0", "c0", "n0", "m0", "", "k0"}},
-        {"<report title=\"T\"><user grade=\"5\" class=\"2\"/></report>", {"", "5", "2", "", "", "T", "k0"}},
-        {"<report><comment>line 1\nline 2</comment></report>", {"s0", "g0", "c0", "n0", "m0", "", "line 1\nline 2"}},
+        {"<report title=\"T\"><user grade=\"5\" class=\"2\"/></report>",
+         {"", "5", "2", "", "", "T", "k0"}},
+        {"<report><comment>line 1\nline 2</comment></report>",
+         {"s0", "g0", "c0", "n0", "m0", "", "line 1\nline 2"}},
         {"<report><comment/></report>", {"s0", "g0", "c0", "n0", "m0", "", ""}},
     };
     for (const Case& c : cases) {
         ChartEnv env;
         REPORT_HEADER report = before;
-        ASSERT_EQ(Read(env, Document("", c.report), report), 1);
+        ASSERT_EQ(Read(env, Document("", c.report), report).ok, 1);
         EXPECT_EQ(report, c.expected) << c.report;
     }
     // No chart at all is an empty chart.
     ChartEnv env;
     REPORT_HEADER report;
-    EXPECT_EQ(Read(env, "<vkx><report title=\"only\"/></vkx>", report), 1);
+    EXPECT_EQ(Read(env, "<vkx><report title=\"only\"/></vkx>", report).ok, 1);
     EXPECT_EQ(report.title, "only");
     EXPECT_EQ(env.chart.ObjectCount(), 0u);
 }
@@ -314,8 +341,9 @@ TEST(ReadChartFile, AMotorSymbolComesBackAsTheKindItsTypeNameSays) {
     env.chart.SetObjectsSettings({id}, s);
 
     ChartEnv again;
-    ASSERT_EQ(Read(again, ChartDocumentText(env.chart, {}, env.prompts)), 1);
-    EXPECT_THAT(Symbols(again), ::testing::ElementsAre(SymbolView{2, KIND_RTURN, 0, 0, "op_rturn"}));
+    ASSERT_EQ(Read(again, ChartDocumentText(env.chart, {})).ok, 1);
+    EXPECT_THAT(Symbols(again),
+                ::testing::ElementsAre(SymbolView{2, KIND_RTURN, 0, 0, "op_rturn"}));
     EXPECT_EQ(SettingsAt(again, 2), s);
 }
 
@@ -340,10 +368,10 @@ TEST(ReadChartFile, LeavesADeveloperTraceAndNothingForThePupil) {
     g_traces = &traces;
     SetTraceSink(&CollectTrace);
     REPORT_HEADER report;
-    const int read = ReadChartFile(env.chart, path, report, env.prompts, env.log);
+    const FileResult read = ReadChartFile(env.chart, path, report);
     SetTraceSink(nullptr);
     g_traces = nullptr;
-    EXPECT_EQ(read, 1);
+    EXPECT_EQ(read.ok, 1);
     EXPECT_EQ(traces, (std::vector<std::string>{"ID_MAINを読み込み\n"}));
     EXPECT_EQ(env.log.Lines().size(), 1u) << "only the start-up line";
     EXPECT_TRUE(env.prompts.messages.empty());

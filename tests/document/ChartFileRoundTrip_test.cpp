@@ -20,14 +20,14 @@ using testing::Link;
 using testing::ReadText;
 using testing::TempDir;
 
-const char* const kMotorTypes[] = {"op_fwd",   "op_back",   "op_rturn",  "op_lturn", "op_rtwist",
+const char* const kMotorTypes[] = {"op_fwd",    "op_back",   "op_rturn",  "op_lturn", "op_rtwist",
                                    "op_ltwist", "op_brturn", "op_blturn", "op_stop"};
 const char* const kSensorTypes[] = {"op_sensor1",  "op_sensor2",  "op_sensor31", "op_sensor41",
                                     "op_sensor32", "op_sensor42", "op_sensor5",  "op_sensor6"};
 
 std::string RandomText(std::mt19937& rng, bool allowCarriageReturn) {
-    static const std::vector<std::string> pieces = {"a", "Z", "0", " ", "<", ">", "&", "\"", "'",
-                                                    "\t", "\n", "花", "子", "ー", "]]>", "&amp;"};
+    static const std::vector<std::string> pieces = {
+        "a", "Z", "0", " ", "<", ">", "&", "\"", "'", "\t", "\n", "花", "子", "ー", "]]>", "&amp;"};
     std::string text;
     const int n = std::uniform_int_distribution<int>(0, 12)(rng);
     for (int i = 0; i < n; ++i)
@@ -40,7 +40,8 @@ std::string RandomText(std::mt19937& rng, bool allowCarriageReturn) {
 // A symbol with random settings, built the way the settings dialogs leave a
 // symbol: names and indexes from the tables, code words in step with the
 // argument bytes.
-ObjectId AddRandomSymbol(ChartEnv& env, std::mt19937& rng, const std::string& type, std::string_view shape) {
+ObjectId AddRandomSymbol(ChartEnv& env, std::mt19937& rng, const std::string& type,
+                         std::string_view shape) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     FLOW_RECORD r;
     r.settings.symbolName = shape;
@@ -57,7 +58,8 @@ ObjectId AddRandomSymbol(ChartEnv& env, std::mt19937& rng, const std::string& ty
     const FLOW_RECORD derived = deriveCode(r);
     if (derived.kind < 0)
         return 0;
-    const ObjectId id = env.chart.CreateSymbol(derived.kind, pick(0, 76) * GRID_CELL, pick(0, 110) * GRID_CELL);
+    const ObjectId id =
+        env.chart.CreateSymbol(derived.kind, pick(0, 76) * GRID_CELL, pick(0, 110) * GRID_CELL);
     if (id)
         env.chart.SetObjectsSettings({id}, derived.settings);
     return id;
@@ -72,8 +74,9 @@ Generated GenerateChart(ChartEnv& env, unsigned seed) {
     std::mt19937 rng(seed);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     Generated g;
-    g.report = {RandomText(rng, true), RandomText(rng, true), RandomText(rng, true), RandomText(rng, true),
-                RandomText(rng, true), RandomText(rng, true), RandomText(rng, false)};
+    g.report = {RandomText(rng, true), RandomText(rng, true), RandomText(rng, true),
+                RandomText(rng, true), RandomText(rng, true), RandomText(rng, true),
+                RandomText(rng, false)};
 
     std::vector<ObjectId> symbols;
     if (pick(0, 9) < 8)
@@ -112,14 +115,18 @@ Generated GenerateChart(ChartEnv& env, unsigned seed) {
         const auto& connectors = env.chart.FindObject(id)->Connectors();
         for (int key : {CONNECTOR_NEXT, CONNECTOR_BRANCH})
             if (connectors.Find(key) && pick(0, 9) < 7)
-                Link(env, id, key, targets[static_cast<std::size_t>(pick(0, static_cast<int>(targets.size()) - 1))],
+                Link(env, id, key,
+                     targets[static_cast<std::size_t>(
+                         pick(0, static_cast<int>(targets.size()) - 1))],
                      randomBends());
     }
 
     if (!symbols.empty() && pick(0, 3) == 0) {
         env.chart.ClearSelection();
         for (int i = pick(1, 3); i > 0; --i)
-            env.chart.Select(symbols[static_cast<std::size_t>(pick(0, static_cast<int>(symbols.size()) - 1))], false, 0, 0);
+            env.chart.Select(
+                symbols[static_cast<std::size_t>(pick(0, static_cast<int>(symbols.size()) - 1))],
+                false, 0, 0);
         env.chart.DeleteSelection();
         g.deletions = true;
     }
@@ -139,7 +146,8 @@ ChartView View(const ChartEnv& env) {
     for (const auto& o : env.chart.Objects())
         if (!o->Deleted() && !o->IsLine())
             byAddress.emplace_back(env.addresses.find(o->Id()).value_or(-1), o);
-    std::sort(byAddress.begin(), byAddress.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    std::sort(byAddress.begin(), byAddress.end(),
+              [](auto& a, auto& b) { return a.first < b.first; });
     std::map<ObjectId, int> rank;
     ChartView v;
     for (const auto& [address, o] : byAddress) {
@@ -161,7 +169,7 @@ ChartView View(const ChartEnv& env) {
 ProgramImage Compile(const std::string& path) {
     ChartEnv env;
     REPORT_HEADER report;
-    EXPECT_EQ(ReadChartFile(env.chart, path, report, env.prompts, env.log), 1);
+    EXPECT_EQ(ReadChartFile(env.chart, path, report).ok, 1);
     return BuildProgramImage(env.chart);
 }
 
@@ -174,19 +182,18 @@ TEST(ChartFileRoundTrip, EveryWrittenChartReadsBackTheSame) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         ChartEnv original;
         const Generated g = GenerateChart(original, seed);
-        ASSERT_EQ(WriteChartFile(original.chart, x, g.report, original.prompts), 1);
+        ASSERT_EQ(WriteChartFile(original.chart, x, g.report).ok, 1);
 
         ChartEnv read;
         REPORT_HEADER report;
-        ASSERT_EQ(ReadChartFile(read.chart, x, report, read.prompts, read.log), 1);
-        EXPECT_TRUE(read.prompts.messages.empty());
+        ASSERT_EQ(ReadChartFile(read.chart, x, report).ok, 1);
         const ChartView expected = View(original);
         ASSERT_EQ(View(read), expected);
         withLines += expected.lines.empty() ? 0 : 1;
         EXPECT_EQ(report, g.report);
 
         // Resaving: what the editor writes after opening the file.
-        ASSERT_EQ(WriteChartFile(read.chart, resaved, report, read.prompts), 1);
+        ASSERT_EQ(WriteChartFile(read.chart, resaved, report).ok, 1);
         EXPECT_EQ(Compile(resaved), Compile(x));
         if (!g.deletions) {
             // Nothing renumbered: the same bytes and the same program.

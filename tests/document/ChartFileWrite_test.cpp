@@ -34,42 +34,43 @@ TEST(WriteChartFile, WritesTheReportAndEverySymbolInFileIdOrder) {
     REPORT_HEADER report{"第一小学校", "5", "2", "17", "山田 & <花子>", "四角を走る", ""};
     TempDir dir;
     const std::string path = dir.File("chart.xml");
-    ASSERT_EQ(WriteChartFile(env.chart, path, report, env.prompts), 1);
-    EXPECT_TRUE(env.prompts.messages.empty());
-    EXPECT_EQ(ReadText(path),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-              "<vkx>\n"
-              "  <report title=\"四角を走る\">\n"
-              "    <user school=\"第一小学校\" grade=\"5\" class=\"2\" number=\"17\" name=\"山田 &amp; &lt;花子>\" />\n"
-              "    <comment />\n"
-              "  </report>\n"
-              "  <chart chartId=\"0\" chartArea=\"80,112\">\n"
-              "    <fobj id=\"1\" symbol=\"端子\">\n"
-              "      <name>start_flow</name>\n"
-              "      <qevaobj name=\"start_flow\" argo=\"2\">0x00</qevaobj>\n"
-              "      <position>4,2</position>\n"
-              "      <next id=\"3\">6,5 7,5</next>\n"
-              "    </fobj>\n"
-              "    <fobj id=\"2\" symbol=\"端子\">\n"
-              "      <name>end_flow</name>\n"
-              "      <qevaobj name=\"end_flow\" argo=\"2\">0x00</qevaobj>\n"
-              "      <position>5,20</position>\n"
-              "    </fobj>\n"
-              "    <fobj id=\"3\" symbol=\"処理\">\n"
-              "      <name>op_fwd</name>\n"
-              "      <qevaobj name=\"op_fwd\" argo=\"4\">0x04,0x01,0xF4</qevaobj>\n"
-              "      <position>5,6</position>\n"
-              "      <next id=\"4\" />\n"
-              "    </fobj>\n"
-              "    <fobj id=\"4\" symbol=\"判断\">\n"
-              "      <name>op_sensor1</name>\n"
-              "      <qevaobj name=\"op_sensor1\" argo=\"2\">0x00</qevaobj>\n"
-              "      <position>5,12</position>\n"
-              "      <next id=\"2\" />\n"
-              "      <branch id=\"3\">11,13 11,5 7,5</branch>\n"
-              "    </fobj>\n"
-              "  </chart>\n"
-              "</vkx>\n");
+    const FileResult written = WriteChartFile(env.chart, path, report);
+    ASSERT_EQ(written.ok, 1);
+    EXPECT_EQ(written.notice, Notice{});
+    EXPECT_EQ(ReadText(path), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<vkx>\n"
+                              "  <report title=\"四角を走る\">\n"
+                              "    <user school=\"第一小学校\" grade=\"5\" class=\"2\" "
+                              "number=\"17\" name=\"山田 &amp; &lt;花子>\" />\n"
+                              "    <comment />\n"
+                              "  </report>\n"
+                              "  <chart chartId=\"0\" chartArea=\"80,112\">\n"
+                              "    <fobj id=\"1\" symbol=\"端子\">\n"
+                              "      <name>start_flow</name>\n"
+                              "      <qevaobj name=\"start_flow\" argo=\"2\">0x00</qevaobj>\n"
+                              "      <position>4,2</position>\n"
+                              "      <next id=\"3\">6,5 7,5</next>\n"
+                              "    </fobj>\n"
+                              "    <fobj id=\"2\" symbol=\"端子\">\n"
+                              "      <name>end_flow</name>\n"
+                              "      <qevaobj name=\"end_flow\" argo=\"2\">0x00</qevaobj>\n"
+                              "      <position>5,20</position>\n"
+                              "    </fobj>\n"
+                              "    <fobj id=\"3\" symbol=\"処理\">\n"
+                              "      <name>op_fwd</name>\n"
+                              "      <qevaobj name=\"op_fwd\" argo=\"4\">0x04,0x01,0xF4</qevaobj>\n"
+                              "      <position>5,6</position>\n"
+                              "      <next id=\"4\" />\n"
+                              "    </fobj>\n"
+                              "    <fobj id=\"4\" symbol=\"判断\">\n"
+                              "      <name>op_sensor1</name>\n"
+                              "      <qevaobj name=\"op_sensor1\" argo=\"2\">0x00</qevaobj>\n"
+                              "      <position>5,12</position>\n"
+                              "      <next id=\"2\" />\n"
+                              "      <branch id=\"3\">11,13 11,5 7,5</branch>\n"
+                              "    </fobj>\n"
+                              "  </chart>\n"
+                              "</vkx>\n");
 }
 
 TEST(WriteChartFile, LeavesOutDeletedObjectsAndWritesArgumentsAsGiven) {
@@ -84,15 +85,16 @@ TEST(WriteChartFile, LeavesOutDeletedObjectsAndWritesArgumentsAsGiven) {
     env.chart.Select(gone, true, 0, 0);
     env.chart.DeleteSelection();
 
-    const std::string text = ChartDocumentText(env.chart, {}, env.prompts);
+    const std::string text = ChartDocumentText(env.chart, {});
     EXPECT_THAT(text, ::testing::HasSubstr("<fobj id=\"3\" symbol=\"ループ端\">"));
     EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr("op_stop")));
     EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr("<next")));
     // The twist keeps its address 4, now with a gap before it.
-    EXPECT_THAT(text, ::testing::HasSubstr(
-                          "<fobj id=\"5\" symbol=\"処理\">\n      <name>op_rtwist</name>\n"
-                          "      <qevaobj name=\"op_rtwist\" argo=\"5\">0x06,0x00,0x64,0xAB</qevaobj>\n"
-                          "      <position>0,8</position>"));
+    EXPECT_THAT(text,
+                ::testing::HasSubstr(
+                    "<fobj id=\"5\" symbol=\"処理\">\n      <name>op_rtwist</name>\n"
+                    "      <qevaobj name=\"op_rtwist\" argo=\"5\">0x06,0x00,0x64,0xAB</qevaobj>\n"
+                    "      <position>0,8</position>"));
 }
 
 TEST(WriteChartFile, AFailedWriteKeepsThePreviousFileByteForByte) {
@@ -100,26 +102,28 @@ TEST(WriteChartFile, AFailedWriteKeepsThePreviousFileByteForByte) {
     env.chart.CreateSymbol(KIND_START, 0, 0);
     TempDir dir;
     const std::string path = dir.File("pupil.xml");
-    const std::string previous = ChartDocumentText(env.chart, {"s", "g", "c", "n", "name", "t", "c"}, env.prompts);
+    const std::string previous =
+        ChartDocumentText(env.chart, {"s", "g", "c", "n", "name", "t", "c"});
     WriteText(path, previous);
     env.chart.CreateSymbol(KIND_END, 0, 96);
 
-    const AtomicFileOps full{[](int, const void*, std::size_t) -> ssize_t {
-                                 errno = ENOSPC;
-                                 return -1;
-                             },
-                             SystemFileOps().fsync, SystemFileOps().rename};
-    EXPECT_EQ(WriteChartFile(env.chart, path, {}, env.prompts, full), 0);
+    const AtomicFileOps diskFull{[](int, const void*, std::size_t) -> ssize_t {
+                                     errno = ENOSPC;
+                                     return -1;
+                                 },
+                                 SystemFileOps().fsync, SystemFileOps().rename};
+    const FileResult written = WriteChartFile(env.chart, path, {}, diskFull);
+    EXPECT_EQ(written.ok, 0);
     EXPECT_EQ(ReadText(path), previous);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"pupil.xml"});
-    ASSERT_EQ(env.prompts.messages.size(), 1u);
-    EXPECT_EQ(env.prompts.messages[0].text, "Error: 0000001C\n説明: No space left on device\n");
-    EXPECT_EQ(env.prompts.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(written.notice,
+              (Notice{"Error: 0000001C\n説明: No space left on device\n", MessageIcon::Error}));
 
     // A target that is a folder: a real failure that root cannot get around.
     std::filesystem::create_directory(dir.File("folder"));
-    EXPECT_EQ(WriteChartFile(env.chart, dir.File("folder"), {}, env.prompts), 0);
-    EXPECT_EQ(env.prompts.messages.back().text, "Error: 00000015\n説明: Is a directory\n");
+    const FileResult folder = WriteChartFile(env.chart, dir.File("folder"), {});
+    EXPECT_EQ(folder.ok, 0);
+    EXPECT_EQ(folder.notice.text, "Error: 00000015\n説明: Is a directory\n");
     EXPECT_TRUE(std::filesystem::is_empty(dir.File("folder")));
 }
 

@@ -611,6 +611,10 @@ TEST_F(OpenChartTest, RejectedFileLeavesAnEmptyUntitledCleanChartAndAnEmptyRepor
     EXPECT_EQ(
         prompts.MessageTexts(),
         (std::vector<std::string>{FormatChartProblem(0, 3), "ファイルの読み込みを中止しました"}));
+    EXPECT_EQ(prompts.messages[0].icon, MessageIcon::None);
+    const std::vector<std::string> log = LogLines();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], FormatChartProblem(0, 3));
     EXPECT_EQ(LastLogLine(), "ファイル(" + bad + ")の読み込みを中止しました");
 
     // A file that is not there at all goes the same way.
@@ -622,6 +626,7 @@ TEST_F(OpenChartTest, RejectedFileLeavesAnEmptyUntitledCleanChartAndAnEmptyRepor
     EXPECT_EQ(prompts.MessageTexts(),
               (std::vector<std::string>{"正常に読み込めません(構文エラー)",
                                         "ファイルの読み込みを中止しました"}));
+    EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Error);
     EXPECT_EQ(LastLogLine(), "ファイル(" + dir.File("missing.xml") + ")の読み込みを中止しました");
 }
 

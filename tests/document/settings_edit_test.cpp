@@ -217,7 +217,7 @@ TEST_F(SettingsEdit, UndoRestoresTheWholeSettingsOfEachKind) {
     context.ClearHistory();
 
     const REPORT_HEADER report{};
-    const std::string fileBefore = ChartDocumentText(chart(), report, prompts);
+    const std::string fileBefore = ChartDocumentText(chart(), report);
     const ProgramImage imageBefore = BuildProgramImage(chart());
     const auto before = Snap();
 
@@ -227,7 +227,7 @@ TEST_F(SettingsEdit, UndoRestoresTheWholeSettingsOfEachKind) {
     ASSERT_EQ(context.ChangeSettings(fwd), 1);
     ASSERT_EQ(context.ChangeSettings(sensor), 1);
     ASSERT_EQ(context.ChangeSettings(loop), 1);
-    EXPECT_NE(ChartDocumentText(chart(), report, prompts), fileBefore);
+    EXPECT_NE(ChartDocumentText(chart(), report), fileBefore);
     EXPECT_NE(BuildProgramImage(chart()), imageBefore);
     EXPECT_EQ(chart().FindObject(fwd)->Settings().typeName, "op_lturn");
 
@@ -244,7 +244,7 @@ TEST_F(SettingsEdit, UndoRestoresTheWholeSettingsOfEachKind) {
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(context.Undo(), 1);
     EXPECT_EQ(Snap(), before);
-    EXPECT_EQ(ChartDocumentText(chart(), report, prompts), fileBefore);
+    EXPECT_EQ(ChartDocumentText(chart(), report), fileBefore);
     EXPECT_EQ(BuildProgramImage(chart()), imageBefore);
     EXPECT_EQ(chart().Selection(), (std::vector<ObjectId>{fwd}));
 }

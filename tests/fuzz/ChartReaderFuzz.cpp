@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the chart file reader as a file. Besides not
-// crashing, hanging or leaking, a chart that was read must save, and what it
-// saves must read back and save again unchanged; a refused file must leave
-// the chart empty.
+// crashing, hanging or leaking, a chart that was read must save as a
+// document that a conforming XML parser accepts, and what it saves must read
+// back and save again unchanged; a refused file must leave the chart empty.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "document/ChartFile.h"
-#include "document/MessageArea.h"
+#include "document/XMLWellFormed.h"
 #include "model/Prompts.h"
 #include "model/StandaloneChart.h"
 
@@ -30,11 +30,9 @@ void Check(bool condition, const char* what) {
 
 struct Fresh {
     SilentPrompts prompts;
-    CMessageArea log;
     StandaloneChart world{prompts};
     CFlowObjectManager& chart = world.chart;
     QEVAAddrGenerator& addresses = world.addresses;
-    Fresh() { log.Bind(); }
 
     // Empties the chart the way opening a file does in the editor. Much
     // cheaper than a new chart, whose id index is large.
@@ -48,7 +46,8 @@ struct Fresh {
 const std::string& InputPath() {
     static const std::string path = [] {
         const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        static std::string name = std::string(base) + "/vok-fuzz-" + std::to_string(getpid()) + ".xml";
+        static std::string name =
+            std::string(base) + "/vok-fuzz-" + std::to_string(getpid()) + ".xml";
         std::atexit([] { unlink(name.c_str()); });
         return name;
     }();
@@ -73,23 +72,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     second.Reset();
     third.Reset();
     REPORT_HEADER report;
-    if (!ReadChartFile(first.chart, path, report, first.prompts, first.log)) {
+    const FileResult read = ReadChartFile(first.chart, path, report);
+    if (!read) {
+        Check(!read.notice.text.empty(), "a refused file says nothing");
         Check(first.chart.ObjectCount() == 0, "a refused file changed the chart");
         Check(first.addresses.UsedCount() == 0, "a refused file took addresses");
         return 0;
     }
+    // Only what a conforming parser accepts is ever read.
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    Check(CheckWellFormed(input).ok == 1, "a document that is not well-formed was read");
 
     // The first save may renumber what the file held; after that, saving and
     // reading must be a fixed point.
-    const std::string once = ChartDocumentText(first.chart, report, first.prompts);
+    const std::string once = ChartDocumentText(first.chart, report);
+    Check(CheckWellFormed(once).ok == 1, "a saved chart is not well-formed XML");
     REPORT_HEADER report2;
-    Check(ReadChartData(second.chart, once, report2, second.prompts, second.log) == 1,
-          "a saved chart does not read back");
+    Check(ReadChartData(second.chart, once, report2).ok == 1, "a saved chart does not read back");
     Check(report2 == report, "the report header changed on the way through a file");
-    const std::string twice = ChartDocumentText(second.chart, report2, second.prompts);
+    const std::string twice = ChartDocumentText(second.chart, report2);
     REPORT_HEADER report3;
-    Check(ReadChartData(third.chart, twice, report3, third.prompts, third.log) == 1,
-          "a resaved chart does not read back");
-    Check(ChartDocumentText(third.chart, report3, third.prompts) == twice, "resaving is not stable");
+    Check(ReadChartData(third.chart, twice, report3).ok == 1, "a resaved chart does not read back");
+    Check(ChartDocumentText(third.chart, report3) == twice, "resaving is not stable");
     return 0;
 }

@@ -59,8 +59,7 @@ public:
     }
 
     bool Save(const std::string& path, const REPORT_HEADER& report) {
-        SilentPrompts quiet;
-        return WriteChartFile(chart_, path, report, quiet) == 1;
+        return WriteChartFile(chart_, path, report).ok == 1;
     }
 
 private:
