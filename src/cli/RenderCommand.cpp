@@ -5,10 +5,7 @@
 #include <ostream>
 
 #include "cli/Command.h"
-#include "document/AtomicFile.h"
 #include "document/ChartFile.h"
-#include "document/XMLWriter.h"
-#include "model/MessageLog.h"
 #include "model/StandaloneChart.h"
 #include "render/ChartPicture.h"
 
@@ -16,12 +13,7 @@ namespace vok::cli {
 
 namespace {
 
-class NoLog final : public IMessageLog {
-public:
-    void AddLine(const std::string&) override {}
-};
-
-int RunRender(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
+int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> rest;
     bool whole = false;
     for (const std::string& a : args) {
@@ -41,11 +33,12 @@ int RunRender(const std::vector<std::string>& args, std::ostream&, std::ostream&
     }
 
     StderrPrompts prompts(err);
-    NoLog log;
     StandaloneChart fresh(prompts);
     REPORT_HEADER report;
-    if (!ReadChartFile(fresh.chart, input, report, prompts, log))
+    if (const FileResult read = ReadChartFile(fresh.chart, input, report); !read) {
+        ReportUnreadable(err, input, read);
         return EXIT_REJECTED;
+    }
     // Reading selects what it read; a picture shows nothing selected.
     fresh.chart.ClearSelection();
 
@@ -56,10 +49,8 @@ int RunRender(const std::vector<std::string>& args, std::ostream&, std::ostream&
         err << "vok-cli: the picture could not be made\n";
         return EXIT_REJECTED;
     }
-    if (const int error = WriteFileAtomically(output, picture)) {
-        prompts.MessageBox(FormatWriteError(error), MessageIcon::Error);
+    if (!WriteOutput(output, picture, out, err))
         return EXIT_REJECTED;
-    }
     return EXIT_OK;
 }
 

@@ -49,11 +49,8 @@ std::string Example(const char* name) {
 vok::Rect ExtentOf(const std::string& path) {
     vok::SilentPrompts prompts;
     vok::StandaloneChart fresh(prompts);
-    struct : vok::IMessageLog {
-        void AddLine(const std::string&) override {}
-    } log;
     vok::REPORT_HEADER report;
-    EXPECT_EQ(vok::ReadChartFile(fresh.chart, path, report, prompts, log), 1);
+    EXPECT_TRUE(vok::ReadChartFile(fresh.chart, path, report));
     return fresh.chart.GetExtent();
 }
 
