@@ -11,12 +11,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "codegen/NameTables.h"
-#include "codegen/QEVAAddrGenerator.h"
 #include "document/MachineData.h"
 #include "model/FlowObjectManager.h"
 #include "model/MessageLog.h"
+#include "model/NameTables.h"
 #include "model/Prompts.h"
+#include "model/QEVAAddrGenerator.h"
 #include "model/UidGenerator.h"
 #include "robot/TransferWorker.h"
 #include "robot/UsbInterface.h"

@@ -5,12 +5,12 @@
 #include <ostream>
 
 #include "cli/Command.h"
-#include "codegen/NameTables.h"
-#include "codegen/QEVAAddrGenerator.h"
 #include "document/AtomicFile.h"
 #include "document/ChartFile.h"
 #include "document/XMLWriter.h"
 #include "model/FlowObjectManager.h"
+#include "model/NameTables.h"
+#include "model/QEVAAddrGenerator.h"
 #include "model/UidGenerator.h"
 #include "robot/MachineCodeFile.h"
 #include "robot/TransferJob.h"

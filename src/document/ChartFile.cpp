@@ -10,15 +10,15 @@
 #include <unordered_map>
 #include <vector>
 
-#include "codegen/NameTables.h"
 #include "codegen/ObjectCode.h"
-#include "codegen/QEVAAddrGenerator.h"
 #include "document/XMLReader.h"
 #include "document/XMLWriter.h"
 #include "model/DeveloperTrace.h"
 #include "model/FlowObjectManager.h"
 #include "model/MessageLog.h"
+#include "model/NameTables.h"
 #include "model/Prompts.h"
+#include "model/QEVAAddrGenerator.h"
 #include "model/UidGenerator.h"
 
 namespace vok {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "codegen/QEVAAddrGenerator.h"
+#include "model/QEVAAddrGenerator.h"
 #include "document/ChartFile.h"
 #include "model/Prompts.h"
 

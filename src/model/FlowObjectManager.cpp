@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "codegen/NameTables.h"
-#include "codegen/QEVAAddrGenerator.h"
 #include "model/Canvas.h"
+#include "model/NameTables.h"
 #include "model/Prompts.h"
+#include "model/QEVAAddrGenerator.h"
 #include "model/SettingsDialogs.h"
 #include "model/UidGenerator.h"
 
@@ -99,7 +99,9 @@ FLOW_SETTINGS CFlowObjectManager::DefaultSettings(int kind) const {
 }
 
 namespace {
-bool Indexable(ObjectId id) { return id > 0 && id <= 0xFFFF; }
+bool Indexable(ObjectId id) {
+    return id > 0 && id <= 0xFFFF;
+}
 } // namespace
 
 void CFlowObjectManager::AppendObject(std::shared_ptr<IFLOWOBJECT> object) {
@@ -165,7 +167,8 @@ ObjectId CFlowObjectManager::CreateFromRecord(const FLOW_RECORD& record) {
     return record.id;
 }
 
-std::vector<ObjectId> CFlowObjectManager::CreateFromRecords(const std::vector<FLOW_RECORD>& records) {
+std::vector<ObjectId>
+CFlowObjectManager::CreateFromRecords(const std::vector<FLOW_RECORD>& records) {
     std::lock_guard g(lock_);
     std::vector<ObjectId> ids;
     ids.reserve(records.size());
@@ -358,8 +361,8 @@ void CFlowObjectManager::ReleaseAddressOf(const IFLOWOBJECT& symbol) {
         services_.addresses.release(entry);
 }
 
-DeleteResult CFlowObjectManager::DeleteObjects(
-    const std::vector<std::shared_ptr<IFLOWOBJECT>>& targets) {
+DeleteResult
+CFlowObjectManager::DeleteObjects(const std::vector<std::shared_ptr<IFLOWOBJECT>>& targets) {
     DeleteResult result;
     for (const auto& o : targets) {
         o->SetDeleted(true);

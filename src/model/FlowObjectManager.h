@@ -37,8 +37,10 @@ inline constexpr const char* kLoopEndLimit = "もどるはフローチャート�
 inline constexpr const char* kTooManyBendPoints = "ラインの途中ポイントが最大数を超えました。";
 inline constexpr const char* kPasteNothing = "貼り付けるデータがありません";
 inline constexpr const char* kPasteSymbolLimit = "貼り付けできません(使用可能な図記号は%3d個です)";
-inline constexpr const char* kPasteStartLimit = "貼り付けできません(開始は1つのフローチャートに1個です)";
-inline constexpr const char* kPasteEndLimit = "貼り付けできません(終了は1つのフローチャートに1個です)";
+inline constexpr const char* kPasteStartLimit =
+    "貼り付けできません(開始は1つのフローチャートに1個です)";
+inline constexpr const char* kPasteEndLimit =
+    "貼り付けできません(終了は1つのフローチャートに1個です)";
 inline constexpr const char* kPasteLoopBeginLimit =
     "貼り付けできません(くり返しはフローチャートに%d個以内です)";
 inline constexpr const char* kPasteLoopEndLimit =
@@ -63,7 +65,7 @@ struct AddressPair {
 };
 
 struct DeleteResult {
-    std::vector<ObjectId> ids;         // every id deleted, without duplicates
+    std::vector<ObjectId> ids;          // every id deleted, without duplicates
     std::vector<AddressPair> addresses; // (id, entry) of each deleted symbol
 };
 
@@ -141,6 +143,8 @@ public:
     // previousSettings, when given, receives the settings before the edit.
     int EditSettings(ObjectId id, CodePair& oldCode, CodePair& newCode,
                      FLOW_SETTINGS* previousSettings = nullptr);
+    // Undoes a recorded move: moves the objects by (-dx, -dy), the negated
+    // offset that the move step holds, and selects them.
     void MoveObjectsBy(const std::vector<ObjectId>& ids, int dx, int dy);
     void SetObjectsCode(const std::vector<ObjectId>& ids, CodePair code);
     // Restores whole settings (names, indexes, function objects and code).

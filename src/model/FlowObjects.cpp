@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "codegen/ObjectCode.h"
-#include "codegen/QEVAAddrGenerator.h"
 #include "model/Canvas.h"
 #include "model/SettingsDialogs.h"
 #include "model/SymbolPainter.h"
@@ -15,7 +13,9 @@ namespace vok {
 IFLOWOBJECT::IFLOWOBJECT(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& settings)
     : pool_(pool), id_(id), kind_(kind), settings_(settings) {}
 
-IFLOWOBJECT::~IFLOWOBJECT() { pool_.ReleaseId(id_); }
+IFLOWOBJECT::~IFLOWOBJECT() {
+    pool_.ReleaseId(id_);
+}
 
 void IFLOWOBJECT::MoveBy(int dx, int dy) {
     bounds_ = bounds_.Offset(dx, dy);
@@ -56,11 +56,13 @@ HIT_RESULT IFLOWOBJECT::HitConnectors(int x, int y) const {
     return r;
 }
 
-bool IFLOWOBJECT::Intersects(const Rect& r) const { return r.Intersects(bounds_); }
+bool IFLOWOBJECT::Intersects(const Rect& r) const {
+    return r.Intersects(bounds_);
+}
 
-int IFLOWOBJECT::EditSettings(SettingsEditContext&, CodePair&, CodePair&) { return 0; }
-
-CodePair IFLOWOBJECT::ObjectCode(const QEVAAddrGenerator&) const { return Code(); }
+int IFLOWOBJECT::EditSettings(SettingsEditContext&, CodePair&, CodePair&) {
+    return 0;
+}
 
 int IFLOWOBJECT::Commit(const FLOW_SETTINGS& updated, CodePair& newCode) {
     settings_ = updated;
@@ -107,15 +109,6 @@ int FLOW_START::EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePa
     return NoSettings(ctx);
 }
 
-CodePair FLOW_START::ObjectCode(const QEVAAddrGenerator& addresses) const {
-    CodePair c = Code();
-    const std::uint8_t next = ResolveLink(connectors_, CONNECTOR_NEXT, addresses);
-    c.SetInstructionByte(1, 0x00);
-    c.SetInstructionByte(2, next);
-    c.SetInstructionByte(3, next);
-    return c;
-}
-
 FLOW_END::FLOW_END(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x, int y)
     : FlowSymbol(pool, id, kind, s, x, y, {CONNECTOR_IN}) {}
 
@@ -124,23 +117,9 @@ int FLOW_END::EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair
     return NoSettings(ctx);
 }
 
-CodePair FLOW_END::ObjectCode(const QEVAAddrGenerator&) const {
-    CodePair c = Code();
-    c.SetInstructionByte(1, 0x00);
-    c.SetInstructionByte(2, 0x01);
-    c.SetInstructionByte(3, 0x01);
-    return c;
-}
-
-CodePair FlowNextLinked::ObjectCode(const QEVAAddrGenerator& addresses) const {
-    CodePair c = Code();
-    c.SetInstructionByte(1, ResolveLink(connectors_, CONNECTOR_NEXT, addresses));
-    return c;
-}
-
 FLOW_MOVE::FLOW_MOVE(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x,
                      int y)
-    : FlowNextLinked(pool, id, kind, s, x, y, {CONNECTOR_IN, CONNECTOR_NEXT}) {}
+    : FlowSymbol(pool, id, kind, s, x, y, {CONNECTOR_IN, CONNECTOR_NEXT}) {}
 
 int FLOW_MOVE::EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) {
     oldCode = newCode = Code();
@@ -178,16 +157,9 @@ int FLOW_SENSOR::EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodeP
     return Commit(updated, newCode);
 }
 
-CodePair FLOW_SENSOR::ObjectCode(const QEVAAddrGenerator& addresses) const {
-    CodePair c = Code();
-    c.SetInstructionByte(2, ResolveLink(connectors_, CONNECTOR_NEXT, addresses));
-    c.SetInstructionByte(3, ResolveLink(connectors_, CONNECTOR_BRANCH, addresses));
-    return c;
-}
-
 FLOW_LOOPBEGIN::FLOW_LOOPBEGIN(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s,
                                int x, int y)
-    : FlowNextLinked(pool, id, kind, s, x, y, {CONNECTOR_IN, CONNECTOR_NEXT}) {}
+    : FlowSymbol(pool, id, kind, s, x, y, {CONNECTOR_IN, CONNECTOR_NEXT}) {}
 
 int FLOW_LOOPBEGIN::EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) {
     oldCode = newCode = Code();
@@ -204,9 +176,9 @@ int FLOW_LOOPBEGIN::EditSettings(SettingsEditContext& ctx, CodePair& oldCode, Co
     return Commit(updated, newCode);
 }
 
-FLOW_LOOPEND::FLOW_LOOPEND(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s,
-                           int x, int y)
-    : FlowNextLinked(pool, id, kind, s, x, y, {CONNECTOR_IN, CONNECTOR_NEXT}) {}
+FLOW_LOOPEND::FLOW_LOOPEND(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x,
+                           int y)
+    : FlowSymbol(pool, id, kind, s, x, y, {CONNECTOR_IN, CONNECTOR_NEXT}) {}
 
 int FLOW_LOOPEND::EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) {
     oldCode = newCode = Code();

@@ -12,7 +12,6 @@ namespace vok {
 class ICanvas;
 class ISymbolPainter;
 class ISettingsDialogs;
-class QEVAAddrGenerator;
 class UidGenerator;
 struct NameTables;
 
@@ -31,31 +30,34 @@ public:
     // Gives the id back to the pool.
     virtual ~IFLOWOBJECT();
 
-    // Slot 1. Symbols leave their outline and label to the painter, then mark
-    // their free connectors.
+    // Draws the object. Symbols leave their outline and label to the painter,
+    // then mark their free connectors.
     virtual void Draw(ICanvas& canvas, ISymbolPainter* painter, bool highlighted,
                       bool withConnectors, bool lineMode) const = 0;
-    // Slot 2.
+    // Offsets the bounds and re-anchors every connector; no clamping (the
+    // chart keeps a moved selection inside the sheet).
     virtual void MoveBy(int dx, int dy);
-    // Slot 3.
+    // Replaces the two code words, nothing else of the settings.
     void SetCode(CodePair code);
-    // Slot 4.
+    // Id, kind, top-left and a copy of the settings, as files, the clipboard
+    // and the history carry a symbol.
     FLOW_RECORD GetRecord() const;
-    // Slot 5.
+    // Id, kind and line geometry, as files, the clipboard and the history
+    // carry a line.
     LINE_RECORD GetLineRecord() const;
-    // Slot 6.
+    // HIT_BODY and the id when the point lies in the bounds (left and top
+    // inclusive, right and bottom exclusive).
     virtual HIT_RESULT HitBody(int x, int y) const;
-    // Slot 7.
+    // The flags of the hittable connectors at the point, and the id when any.
     HIT_RESULT HitConnectors(int x, int y) const;
-    // Slot 8.
+    // True when the rectangle overlaps the bounds in a non-empty area.
     virtual bool Intersects(const Rect& r) const;
-    // Slot 9.
+    // Grows the rectangle to hold the bounds (empty rectangles add nothing).
     void AddToBounds(Rect& r) const { r = r.UnionWith(bounds_); }
-    // Slot 10. Both outputs receive the current code first; on a confirmed
-    // change the new code is stored, written to newCode and 1 is returned.
+    // Asks for and applies new settings through the symbol's dialog. Both
+    // outputs receive the current code first; on a confirmed change the new
+    // code is stored, written to newCode and 1 is returned. Lines answer 0.
     virtual int EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode);
-    // Slot 11. The 8-byte record with the link bytes filled in.
-    virtual CodePair ObjectCode(const QEVAAddrGenerator& addresses) const;
 
     ObjectId Id() const { return id_; }
     int Kind() const { return kind_; }
@@ -97,25 +99,15 @@ class FLOW_START final : public FlowSymbol {
 public:
     FLOW_START(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x, int y);
     int EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) override;
-    CodePair ObjectCode(const QEVAAddrGenerator& addresses) const override;
 };
 
 class FLOW_END final : public FlowSymbol {
 public:
     FLOW_END(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x, int y);
     int EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) override;
-    CodePair ObjectCode(const QEVAAddrGenerator& addresses) const override;
 };
 
-// Motor operations, loop begins and loop ends share one object-code rule:
-// byte 1 is the next link.
-class FlowNextLinked : public FlowSymbol {
-public:
-    using FlowSymbol::FlowSymbol;
-    CodePair ObjectCode(const QEVAAddrGenerator& addresses) const override;
-};
-
-class FLOW_MOVE final : public FlowNextLinked {
+class FLOW_MOVE final : public FlowSymbol {
 public:
     FLOW_MOVE(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x, int y);
     int EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) override;
@@ -125,16 +117,15 @@ class FLOW_SENSOR final : public FlowSymbol {
 public:
     FLOW_SENSOR(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x, int y);
     int EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) override;
-    CodePair ObjectCode(const QEVAAddrGenerator& addresses) const override;
 };
 
-class FLOW_LOOPBEGIN final : public FlowNextLinked {
+class FLOW_LOOPBEGIN final : public FlowSymbol {
 public:
     FLOW_LOOPBEGIN(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x, int y);
     int EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) override;
 };
 
-class FLOW_LOOPEND final : public FlowNextLinked {
+class FLOW_LOOPEND final : public FlowSymbol {
 public:
     FLOW_LOOPEND(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x, int y);
     int EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) override;

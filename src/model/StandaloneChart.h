@@ -3,9 +3,9 @@
 // freshly started editor has them: what the command-line tool, the tests,
 // the benchmarks and the fuzzer each need once.
 
-#include "codegen/NameTables.h"
-#include "codegen/QEVAAddrGenerator.h"
 #include "model/FlowObjectManager.h"
+#include "model/NameTables.h"
+#include "model/QEVAAddrGenerator.h"
 #include "model/UidGenerator.h"
 
 namespace vok {

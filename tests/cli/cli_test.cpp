@@ -14,13 +14,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "codegen/NameTables.h"
-#include "codegen/QEVAAddrGenerator.h"
 #include "codegen/TNKProgramManager.h"
 #include "document/ChartFile.h"
 #include "model/FlowObjectManager.h"
 #include "model/MessageLog.h"
+#include "model/NameTables.h"
 #include "model/Prompts.h"
+#include "model/QEVAAddrGenerator.h"
 #include "model/UidGenerator.h"
 
 extern char** environ;

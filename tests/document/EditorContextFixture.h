@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include "codegen/NameTables.h"
-#include "codegen/QEVAAddrGenerator.h"
 #include "document/EditorContext.h"
+#include "model/NameTables.h"
+#include "model/QEVAAddrGenerator.h"
 #include "model/SettingsDialogs.h"
 #include "model/UidGenerator.h"
 #include "support/ScriptedPrompts.h"

@@ -11,11 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include "codegen/NameTables.h"
-#include "codegen/QEVAAddrGenerator.h"
 #include "document/MachineData.h"
 #include "model/FlowObjectManager.h"
 #include "model/MessageLog.h"
+#include "model/NameTables.h"
+#include "model/QEVAAddrGenerator.h"
 #include "model/UidGenerator.h"
 #include "robot/RobotPresence.h"
 #include "robot/TransferWorker.h"

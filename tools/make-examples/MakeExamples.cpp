@@ -10,12 +10,12 @@
 #include <initializer_list>
 #include <string>
 
-#include "codegen/NameTables.h"
 #include "codegen/ObjectCode.h"
-#include "codegen/QEVAAddrGenerator.h"
 #include "document/ChartFile.h"
 #include "model/FlowObjectManager.h"
+#include "model/NameTables.h"
 #include "model/Prompts.h"
+#include "model/QEVAAddrGenerator.h"
 #include "model/UidGenerator.h"
 
 namespace {

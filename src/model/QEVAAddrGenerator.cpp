@@ -1,4 +1,4 @@
-#include "codegen/QEVAAddrGenerator.h"
+#include "model/QEVAAddrGenerator.h"
 
 #include <algorithm>
 
@@ -69,6 +69,5 @@ void QEVAAddrGenerator::SetEntry(int address, std::int32_t id) {
     if (address >= 0 && address < ENTRY_COUNT)
         Store(address, static_cast<std::uint32_t>(id) & 0xFFFFu);
 }
-
 
 } // namespace vok
