@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <mutex>
 
-#include "model/QEVAAddrGenerator.h"
 #include "document/ChartFile.h"
 #include "model/Prompts.h"
+#include "model/QEVAAddrGenerator.h"
 
 namespace vok {
 
@@ -257,9 +257,18 @@ int CEditorContext::Undo() {
     std::lock_guard g(chart_.Lock());
     chart_.ClearSelection();
     QEVAAddrGenerator& addresses = chart_.Services().addresses;
-    for (const AddressPair& pair : step->addresses)
-        if (pair.address >= 1 && pair.address < QEVAAddrGenerator::ENTRY_COUNT)
+    for (const AddressPair& pair : step->addresses) {
+        if (pair.address >= 1 && pair.address < QEVAAddrGenerator::ENTRY_COUNT) {
             addresses.SetEntry(pair.address, pair.id);
+        } else if (pair.address == 0 && addresses.Entry(0) == 0) {
+            // A deleted start keeps entry 0 unless a later start took it and
+            // was undone, which frees it: then the start claims it back, or
+            // the symbol count would be one low.
+            auto start = chart_.FindObject(pair.id);
+            if (start && start->Kind() == KIND_START)
+                addresses.SetEntry(0, pair.id);
+        }
+    }
     for (const RECORD& r : step->records) {
         chart_.ClearSelection();
         switch (r.type) {

@@ -234,6 +234,12 @@ int CFlowObjectManager::StepBackLine() {
 
 ObjectId CFlowObjectManager::FinishLine(ObjectId endId, int x, int y) {
     std::lock_guard g(lock_);
+    // The line's id first: without one nothing may change, or the two
+    // connectors would be linked by a line that does not exist. The line
+    // stays in progress, to be finished later or abandoned.
+    const ObjectId id = services_.ids.NewId();
+    if (id == 0)
+        return 0;
     pendingLine_.SetEnd(endId, x, y);
     const LINE_INFO info = pendingLine_.Info();
     pendingLine_.Reset();
@@ -244,9 +250,6 @@ ObjectId CFlowObjectManager::FinishLine(ObjectId endId, int x, int y) {
     if (auto end = FindObject(endId))
         end->Connectors().AddLink(info.endKey, info.startId);
     ClearSelection();
-    const ObjectId id = services_.ids.NewId();
-    if (id == 0)
-        return 0;
     AppendObject(std::make_shared<FLOW_LINE>(services_.ids, id, info));
     UpdateJoined();
     return id;

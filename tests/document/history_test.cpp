@@ -106,6 +106,28 @@ TEST_F(Undo, DeletionOfAStartIsUndoneWithoutTouchingEntryZero) {
     EXPECT_EQ(chart().Selection(), (std::vector<ObjectId>{start, fwd}));
 }
 
+// A start deleted while another start took entry 0, which undo removed
+// again: entry 0 is free when the deletion is undone, and the start claims
+// it back, or the symbol count would be one low and let a 101st symbol in.
+TEST_F(Undo, DeletedStartTakesEntryZeroBackWhenItIsFree) {
+    const ObjectId a = context.PlaceSymbol(KIND_START, 0, 0);
+    context.Select(a, true, 0, 0);
+    context.DeleteSelected();
+    const ObjectId b = context.PlaceSymbol(KIND_START, 0, 96);
+    ASSERT_EQ(addresses.Entry(0), static_cast<std::uint32_t>(b));
+
+    ASSERT_EQ(context.Undo(), 1); // the second start's placement
+    EXPECT_EQ(addresses.Entry(0), 0u);
+    ASSERT_EQ(context.Undo(), 1); // the first start's deletion
+    EXPECT_TRUE(IsLive(a));
+    EXPECT_EQ(addresses.Entry(0), static_cast<std::uint32_t>(a));
+    EXPECT_EQ(chart().SymbolCount(), 1);
+
+    for (int i = 1; i < MAX_SYMBOLS; ++i)
+        ASSERT_NE(chart().CreateSymbol(KIND_STOP, (i % 19) * 96, (i / 19) * 48 + 96), 0);
+    EXPECT_EQ(context.SelectPaletteItem(2), 1) << "a 101st symbol";
+}
+
 TEST_F(Undo, DeletedSymbolComesBackWithBothLinesRelinkedAndSelected) {
     const ObjectId a = context.PlaceSymbol(KIND_START, 96, 0);
     const ObjectId b = context.PlaceSymbol(KIND_FWD, 96, 96);
