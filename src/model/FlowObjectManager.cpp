@@ -1,6 +1,7 @@
 #include "model/FlowObjectManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 
 #include "model/Canvas.h"
@@ -59,7 +60,7 @@ std::string FormatInt(const char* format, int value) {
 }
 
 CFlowObjectManager::CFlowObjectManager(ChartServices services)
-    : services_(services), byId_(0x10000, nullptr), joinTable_(2048) {}
+    : services_(services), joinTable_(64) {}
 
 CFlowObjectManager::~CFlowObjectManager() {
     std::lock_guard g(lock_);
@@ -106,9 +107,18 @@ bool Indexable(ObjectId id) {
 
 void CFlowObjectManager::AppendObject(std::shared_ptr<IFLOWOBJECT> object) {
     const ObjectId id = object->Id();
-    // The first object with an id is the one lookups find.
-    if (Indexable(id) && !byId_[id])
-        byId_[id] = object.get();
+    if (Indexable(id)) {
+        const auto index = static_cast<std::size_t>(id);
+        if (index >= byId_.size()) {
+            // Grown with the ids in use, which stay small since the pool
+            // hands out released ids first.
+            const std::size_t grown = std::max(index + 1, 2 * byId_.size());
+            byId_.resize(std::min<std::size_t>(grown, 0x10000), nullptr);
+        }
+        // The first object with an id is the one lookups find.
+        if (!byId_[index])
+            byId_[index] = object.get();
+    }
     objects_.push_back(std::move(object));
 }
 
@@ -269,7 +279,7 @@ LINE_INFO CFlowObjectManager::PendingLineInfo() const {
 
 IFLOWOBJECT* CFlowObjectManager::FindRaw(ObjectId id) const {
     if (Indexable(id))
-        return byId_[id];
+        return static_cast<std::size_t>(id) < byId_.size() ? byId_[id] : nullptr;
     for (const auto& o : objects_)
         if (o->Id() == id)
             return o.get();
@@ -418,7 +428,7 @@ void CFlowObjectManager::EraseObject(ObjectId id, bool unlinkLine, bool releaseA
     if (it == objects_.end())
         return;
     std::shared_ptr<IFLOWOBJECT> object = *it;
-    if (Indexable(id) && byId_[id] == object.get()) {
+    if (Indexable(id) && static_cast<std::size_t>(id) < byId_.size() && byId_[id] == object.get()) {
         byId_[id] = nullptr;
         for (const auto& o : objects_)
             if (o != object && o->Id() == id) {
@@ -511,7 +521,8 @@ void CFlowObjectManager::UpdateJoined() {
         if (!s->Deleted() && !s->IsLine())
             anchors += s->Connectors().Size();
     if (anchors * 2 > joinTable_.size()) {
-        joinTable_.assign(std::max(joinTable_.size() * 2, anchors * 4), JoinSlot{});
+        // A power of two, since slots are picked by masking the hash.
+        joinTable_.assign(std::bit_ceil(std::max(joinTable_.size() * 2, anchors * 4)), JoinSlot{});
         joinGeneration_ = 1;
         return UpdateJoined();
     }

@@ -211,7 +211,8 @@ private:
     CopyObjectMemory clipboard_;
     Rect rubberBand_;
 
-    // Object by id, for the lookups that every line and link needs.
+    // Object by id, for the lookups that every line and link needs; as long
+    // as the largest id appended so far.
     std::vector<IFLOWOBJECT*> byId_;
 
     // Scratch table of UpdateJoined: connector anchor -> the symbol(s) there.
