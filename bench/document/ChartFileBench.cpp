@@ -19,6 +19,7 @@
 #include "document/ChartFile.h"
 #include "document/MessageArea.h"
 #include "engine/FullChart.h"
+#include "model/Prompts.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ using namespace vok;
 struct Chart {
     SilentPrompts prompts;
     CMessageArea log;
-    StandaloneChart world{prompts};
+    StandaloneChart world;
     CFlowObjectManager& chart = world.chart;
 };
 

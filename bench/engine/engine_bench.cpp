@@ -61,8 +61,7 @@ BENCHMARK(BM_BuildImage);
 // possible id would be filled here each time.
 static void BM_SmallChartFromScratch(benchmark::State& state) {
     for (auto _ : state) {
-        SilentPrompts prompts;
-        StandaloneChart world{prompts};
+        StandaloneChart world;
         CFlowObjectManager& chart = world.chart;
         const ObjectId start = chart.CreateSymbol(KIND_START, 96, 0);
         const ObjectId fwd = chart.CreateSymbol(KIND_FWD, 96, 96);

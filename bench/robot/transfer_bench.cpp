@@ -36,7 +36,7 @@ void BM_ProgramTransferToVirtualRobot(benchmark::State& state) {
     QEVAAddrGenerator addresses;
     NameTables names;
     SilentPrompts prompts;
-    CFlowObjectManager chart{ChartServices{ids, addresses, names, prompts}};
+    CFlowObjectManager chart{ChartServices{ids, addresses, names}};
     chart.CreateSymbol(KIND_START, 24, 24);
     chart.CreateSymbol(KIND_END, 24, 2400);
     for (int i = 0; i < MAX_SYMBOLS - 2; ++i)

@@ -26,7 +26,7 @@ public:
 // Reads the chart named on the command line into a fresh chart; the exit
 // status to stop with when that fails.
 struct LoadedChart {
-    explicit LoadedChart(std::ostream& err) : prompts(err), fresh(prompts) {}
+    explicit LoadedChart(std::ostream& err) : prompts(err) {}
     StderrPrompts prompts;
     NoLog log;
     StandaloneChart fresh;

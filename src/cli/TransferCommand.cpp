@@ -83,7 +83,7 @@ int RunTransfer(const std::vector<std::string>& args, std::ostream& out, std::os
     UidGenerator ids;
     QEVAAddrGenerator addresses;
     NameTables names;
-    CFlowObjectManager chart(ChartServices{ids, addresses, names, prompts});
+    CFlowObjectManager chart(ChartServices{ids, addresses, names});
     TransferJob job;
     if (t.machineCode) {
         CMachineData::Bytes bytes;

@@ -5,10 +5,9 @@
 #include <cstdio>
 
 #include "model/Canvas.h"
+#include "model/ChartTexts.h"
 #include "model/NameTables.h"
-#include "model/Prompts.h"
 #include "model/QEVAAddrGenerator.h"
-#include "model/SettingsDialogs.h"
 #include "model/UidGenerator.h"
 
 namespace vok {
@@ -72,9 +71,9 @@ void CFlowObjectManager::SetSymbolPainter(ISymbolPainter* painter) {
     painter_ = painter;
 }
 
-void CFlowObjectManager::SetSettingsDialogs(ISettingsDialogs* dialogs) {
+std::uint64_t CFlowObjectManager::Revision() const {
     std::lock_guard g(lock_);
-    dialogs_ = dialogs;
+    return revision_;
 }
 
 // --- creation -----------------------------------------------------------------
@@ -120,6 +119,7 @@ void CFlowObjectManager::AppendObject(std::shared_ptr<IFLOWOBJECT> object) {
             byId_[index] = object.get();
     }
     objects_.push_back(std::move(object));
+    Changed();
 }
 
 ObjectId CFlowObjectManager::CreateSymbol(int kind, int x, int y) {
@@ -212,25 +212,30 @@ void CFlowObjectManager::BeginLine(int key, ObjectId id, int x, int y) {
         return;
     start->Connectors().BeginLine(key);
     pendingLine_.Begin(key, id, x, y);
+    Changed();
 }
 
-int CFlowObjectManager::AddLinePoint(int x, int y) {
+LinePointResult CFlowObjectManager::AddLinePoint(int x, int y) {
     std::lock_guard g(lock_);
     if (!pendingLine_.Active())
-        return 0;
+        return {};
+    Changed();
     if (pendingLine_.AddPoint(x, y))
-        return 1;
-    services_.prompts.MessageBox(texts::kTooManyBendPoints, MessageIcon::None);
-    return 0;
+        return {1, std::nullopt};
+    return {0, Notice{texts::kTooManyBendPoints, MessageIcon::None}};
 }
 
 void CFlowObjectManager::TrackLine(int x, int y) {
     std::lock_guard g(lock_);
+    if (!pendingLine_.Active())
+        return;
     pendingLine_.Track(x, y);
+    Changed();
 }
 
 int CFlowObjectManager::StepBackLine() {
     std::lock_guard g(lock_);
+    Changed();
     if (pendingLine_.StepBack())
         return 1;
     const LINE_INFO info = pendingLine_.Info();
@@ -332,6 +337,33 @@ int CFlowObjectManager::SymbolCount() const {
     return services_.addresses.UsedCount();
 }
 
+SymbolLimitCheck CFlowObjectManager::CheckNewSymbol(int kind) const {
+    std::lock_guard g(lock_);
+    if (SymbolCount() > MAX_SYMBOLS - 1)
+        return {1, Notice{FormatInt(texts::kSymbolLimit, MAX_SYMBOLS), MessageIcon::None}};
+    switch (kind) {
+    case KIND_START:
+        if (HasStart())
+            return {2, Notice{texts::kStartLimit, MessageIcon::None}};
+        break;
+    case KIND_END:
+        if (HasEnd())
+            return {2, Notice{texts::kEndLimit, MessageIcon::None}};
+        break;
+    case KIND_LOOPBEGIN:
+        if (CountLoopBegins() >= MAX_LOOPS)
+            return {3, Notice{FormatInt(texts::kLoopBeginLimit, MAX_LOOPS), MessageIcon::None}};
+        break;
+    case KIND_LOOPEND:
+        if (CountLoopEnds() > MAX_LOOPS - 1)
+            return {3, Notice{FormatInt(texts::kLoopEndLimit, MAX_LOOPS), MessageIcon::None}};
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
 Rect CFlowObjectManager::GetExtent() const {
     std::lock_guard g(lock_);
     Rect r;
@@ -377,6 +409,8 @@ void CFlowObjectManager::ReleaseAddressOf(const IFLOWOBJECT& symbol) {
 DeleteResult
 CFlowObjectManager::DeleteObjects(const std::vector<std::shared_ptr<IFLOWOBJECT>>& targets) {
     DeleteResult result;
+    if (!targets.empty())
+        Changed();
     for (const auto& o : targets) {
         o->SetDeleted(true);
         if (o->IsLine()) {
@@ -414,9 +448,12 @@ DeleteResult CFlowObjectManager::DeleteAll() {
 
 void CFlowObjectManager::RestoreObjects(const std::vector<ObjectId>& ids) {
     std::lock_guard g(lock_);
-    for (ObjectId id : ids)
-        if (auto o = FindObject(id))
+    for (ObjectId id : ids) {
+        if (auto o = FindObject(id)) {
             o->SetDeleted(false);
+            Changed();
+        }
+    }
     selection_ = ids;
     ValidateLines();
     UpdateJoined();
@@ -428,6 +465,7 @@ void CFlowObjectManager::EraseObject(ObjectId id, bool unlinkLine, bool releaseA
     if (it == objects_.end())
         return;
     std::shared_ptr<IFLOWOBJECT> object = *it;
+    Changed();
     if (Indexable(id) && static_cast<std::size_t>(id) < byId_.size() && byId_[id] == object.get()) {
         byId_[id] = nullptr;
         for (const auto& o : objects_)
@@ -492,6 +530,7 @@ std::vector<ObjectId> CFlowObjectManager::ValidateLines() {
             end->Connectors().RemoveLink(info.endKey, info.startId);
         line->SetDeleted(true);
         deleted.push_back(line->Id());
+        Changed();
     }
     return deleted;
 }
@@ -574,16 +613,33 @@ void CFlowObjectManager::UpdateJoinedFor(IFLOWOBJECT& added) {
 
 // --- settings ---------------------------------------------------------------------------
 
-int CFlowObjectManager::EditSettings(ObjectId id, CodePair& oldCode, CodePair& newCode,
-                                     FLOW_SETTINGS* previousSettings) {
+std::optional<SettingsEditRequest> CFlowObjectManager::ReadSettingsForEdit(ObjectId id) const {
     std::lock_guard g(lock_);
     auto o = FindLive(id);
-    if (!o || !dialogs_)
+    if (!o)
+        return std::nullopt;
+    return o->SettingsToEdit();
+}
+
+int CFlowObjectManager::ApplySettingsEdit(const SettingsEditRequest& request,
+                                          const SettingsEditAnswer& answer, CodePair& oldCode,
+                                          CodePair& newCode, FLOW_SETTINGS* previousSettings) {
+    std::lock_guard g(lock_);
+    // The dialog ran without the lock: the object must still be there and
+    // still be edited in the dialog that answered.
+    auto o = FindLive(request.id);
+    if (!o || o->SettingsToEdit().dialog != request.dialog)
+        return 0;
+    oldCode = newCode = o->Code();
+    std::optional<FLOW_SETTINGS> updated = o->EditedSettings(answer, services_.names);
+    if (!updated)
         return 0;
     if (previousSettings)
         *previousSettings = o->Settings();
-    SettingsEditContext ctx{*dialogs_, services_.names};
-    return o->EditSettings(ctx, oldCode, newCode);
+    o->SetSettings(*updated);
+    newCode = o->Code();
+    Changed();
+    return 1;
 }
 
 void CFlowObjectManager::MoveObjectsBy(const std::vector<ObjectId>& ids, int dx, int dy) {
@@ -591,6 +647,7 @@ void CFlowObjectManager::MoveObjectsBy(const std::vector<ObjectId>& ids, int dx,
     for (ObjectId id : ids)
         if (auto o = FindObject(id))
             o->MoveBy(-dx, -dy);
+    Changed();
     selection_ = ids;
     ValidateLines();
     UpdateJoined();
@@ -601,6 +658,7 @@ void CFlowObjectManager::SetObjectsCode(const std::vector<ObjectId>& ids, CodePa
     for (ObjectId id : ids)
         if (auto o = FindObject(id))
             o->SetCode(code);
+    Changed();
     selection_ = ids;
     UpdateJoined();
 }
@@ -611,6 +669,7 @@ void CFlowObjectManager::SetObjectsSettings(const std::vector<ObjectId>& ids,
     for (ObjectId id : ids)
         if (auto o = FindObject(id))
             o->SetSettings(settings);
+    Changed();
     selection_ = ids;
     UpdateJoined();
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "model/Canvas.h"
-#include "model/SettingsDialogs.h"
 #include "model/SymbolPainter.h"
 #include "model/SymbolSettings.h"
 #include "model/UidGenerator.h"
@@ -60,14 +59,13 @@ bool IFLOWOBJECT::Intersects(const Rect& r) const {
     return r.Intersects(bounds_);
 }
 
-int IFLOWOBJECT::EditSettings(SettingsEditContext&, CodePair&, CodePair&) {
-    return 0;
+SettingsEditRequest IFLOWOBJECT::SettingsToEdit() const {
+    return {id_, SettingsDialogKind::None, {}, -1, {}};
 }
 
-int IFLOWOBJECT::Commit(const FLOW_SETTINGS& updated, CodePair& newCode) {
-    settings_ = updated;
-    newCode = Code();
-    return 1;
+std::optional<FLOW_SETTINGS> IFLOWOBJECT::EditedSettings(const SettingsEditAnswer&,
+                                                         const NameTables&) const {
+    return std::nullopt;
 }
 
 // ---------------------------------------------------------------------------
@@ -93,10 +91,15 @@ void FlowSymbol::Draw(ICanvas& canvas, ISymbolPainter* painter, bool highlighted
 }
 
 namespace {
-// Dialogs that have nothing to set: whatever the pupil presses, nothing changes.
-int NoSettings(SettingsEditContext& ctx) {
-    ctx.dialogs.ShowNoSettings();
-    return 0;
+// Whatever the pupil presses in this dialog, nothing changes.
+SettingsEditRequest NoSettings(ObjectId id) {
+    return {id, SettingsDialogKind::NoSettings, {}, -1, {}};
+}
+
+FLOW_SETTINGS WithCode(FLOW_SETTINGS settings, CodePair code) {
+    settings.codeA = code.codeA;
+    settings.codeB = code.codeB;
+    return settings;
 }
 } // namespace
 
@@ -104,85 +107,83 @@ FLOW_START::FLOW_START(UidGenerator& pool, ObjectId id, int kind, const FLOW_SET
                        int y)
     : FlowSymbol(pool, id, kind, s, x, y, {CONNECTOR_NEXT}) {}
 
-int FLOW_START::EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) {
-    oldCode = newCode = Code();
-    return NoSettings(ctx);
+SettingsEditRequest FLOW_START::SettingsToEdit() const {
+    return NoSettings(id_);
 }
 
 FLOW_END::FLOW_END(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x, int y)
     : FlowSymbol(pool, id, kind, s, x, y, {CONNECTOR_IN}) {}
 
-int FLOW_END::EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) {
-    oldCode = newCode = Code();
-    return NoSettings(ctx);
+SettingsEditRequest FLOW_END::SettingsToEdit() const {
+    return NoSettings(id_);
 }
 
 FLOW_MOVE::FLOW_MOVE(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x,
                      int y)
     : FlowSymbol(pool, id, kind, s, x, y, {CONNECTOR_IN, CONNECTOR_NEXT}) {}
 
-int FLOW_MOVE::EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) {
-    oldCode = newCode = Code();
+SettingsEditRequest FLOW_MOVE::SettingsToEdit() const {
     if (settings_.placeholder)
-        return NoSettings(ctx);
-    auto choice = ctx.dialogs.EditOperation(OperationChoiceFromCode(Code()));
-    if (!choice)
-        return 0;
-    FLOW_SETTINGS updated = settings_;
-    CodePair code = ApplyOperationChoice(Code(), *choice);
-    updated.codeA = code.codeA;
-    updated.codeB = code.codeB;
-    RefreshMoveNames(updated, ctx.names);
-    return Commit(updated, newCode);
+        return NoSettings(id_);
+    return {id_, SettingsDialogKind::Operation, OperationChoiceFromCode(Code()), -1, {}};
+}
+
+std::optional<FLOW_SETTINGS> FLOW_MOVE::EditedSettings(const SettingsEditAnswer& answer,
+                                                       const NameTables& names) const {
+    if (settings_.placeholder)
+        return std::nullopt;
+    FLOW_SETTINGS updated = WithCode(settings_, ApplyOperationChoice(Code(), answer.operation));
+    RefreshMoveNames(updated, names);
+    return updated;
 }
 
 FLOW_SENSOR::FLOW_SENSOR(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x,
                          int y)
     : FlowSymbol(pool, id, kind, s, x, y, {CONNECTOR_IN, CONNECTOR_NEXT, CONNECTOR_BRANCH}) {}
 
-int FLOW_SENSOR::EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) {
-    oldCode = newCode = Code();
+SettingsEditRequest FLOW_SENSOR::SettingsToEdit() const {
     if (settings_.placeholder)
-        return NoSettings(ctx);
-    auto item = ctx.dialogs.EditSensor(SensorItemForTypeIndex(settings_.typeIndex));
-    if (!item)
-        return 0;
-    FLOW_SETTINGS updated = settings_;
+        return NoSettings(id_);
+    return {id_, SettingsDialogKind::Sensor, {}, SensorItemForTypeIndex(settings_.typeIndex), {}};
+}
+
+std::optional<FLOW_SETTINGS> FLOW_SENSOR::EditedSettings(const SettingsEditAnswer& answer,
+                                                         const NameTables& names) const {
+    if (settings_.placeholder)
+        return std::nullopt;
     CodePair code = Code();
     int typeIndex = settings_.typeIndex;
-    ApplySensorChoice(code, typeIndex, *item);
-    updated.codeA = code.codeA;
-    updated.codeB = code.codeB;
-    RefreshSensorNames(updated, typeIndex, ctx.names);
-    return Commit(updated, newCode);
+    ApplySensorChoice(code, typeIndex, answer.sensorItem);
+    FLOW_SETTINGS updated = WithCode(settings_, code);
+    RefreshSensorNames(updated, typeIndex, names);
+    return updated;
 }
 
 FLOW_LOOPBEGIN::FLOW_LOOPBEGIN(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s,
                                int x, int y)
     : FlowSymbol(pool, id, kind, s, x, y, {CONNECTOR_IN, CONNECTOR_NEXT}) {}
 
-int FLOW_LOOPBEGIN::EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) {
-    oldCode = newCode = Code();
+SettingsEditRequest FLOW_LOOPBEGIN::SettingsToEdit() const {
     if (settings_.placeholder)
-        return NoSettings(ctx);
-    auto text = ctx.dialogs.EditLoopBegin(LoopCountTextFromCode(Code()));
-    if (!text)
-        return 0;
-    FLOW_SETTINGS updated = settings_;
-    CodePair code = ApplyLoopCount(Code(), *text);
-    updated.codeA = code.codeA;
-    updated.codeB = code.codeB;
-    RefreshLoopBeginNames(updated, ctx.names);
-    return Commit(updated, newCode);
+        return NoSettings(id_);
+    return {id_, SettingsDialogKind::LoopBegin, {}, -1, LoopCountTextFromCode(Code())};
+}
+
+std::optional<FLOW_SETTINGS> FLOW_LOOPBEGIN::EditedSettings(const SettingsEditAnswer& answer,
+                                                            const NameTables& names) const {
+    if (settings_.placeholder)
+        return std::nullopt;
+    FLOW_SETTINGS updated = WithCode(settings_, ApplyLoopCount(Code(), answer.loopCount));
+    RefreshLoopBeginNames(updated, names);
+    return updated;
 }
 
 FLOW_LOOPEND::FLOW_LOOPEND(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x,
                            int y)
     : FlowSymbol(pool, id, kind, s, x, y, {CONNECTOR_IN, CONNECTOR_NEXT}) {}
 
-int FLOW_LOOPEND::EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) {
-    oldCode = newCode = Code();
-    return NoSettings(ctx);
+SettingsEditRequest FLOW_LOOPEND::SettingsToEdit() const {
+    return NoSettings(id_);
 }
 
 std::shared_ptr<IFLOWOBJECT> MakeSymbol(UidGenerator& pool, ObjectId id, int kind,

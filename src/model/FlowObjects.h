@@ -2,25 +2,19 @@
 // Flow objects: the six kinds of flowchart symbol and the connecting line.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "model/Connectors.h"
 #include "model/FlowTypes.h"
+#include "model/SettingsDialogs.h"
 
 namespace vok {
 
 class ICanvas;
 class ISymbolPainter;
-class ISettingsDialogs;
 class UidGenerator;
 struct NameTables;
-
-// What a settings edit needs from outside: the dialogs that ask the pupil and
-// the name tables that renew the symbol's names afterwards.
-struct SettingsEditContext {
-    ISettingsDialogs& dialogs;
-    const NameTables& names;
-};
 
 class IFLOWOBJECT : public std::enable_shared_from_this<IFLOWOBJECT> {
 public:
@@ -54,10 +48,14 @@ public:
     virtual bool Intersects(const Rect& r) const;
     // Grows the rectangle to hold the bounds (empty rectangles add nothing).
     void AddToBounds(Rect& r) const { r = r.UnionWith(bounds_); }
-    // Asks for and applies new settings through the symbol's dialog. Both
-    // outputs receive the current code first; on a confirmed change the new
-    // code is stored, written to newCode and 1 is returned. Lines answer 0.
-    virtual int EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode);
+    // The dialog that edits the settings and the current values it opens
+    // with. Lines have none.
+    virtual SettingsEditRequest SettingsToEdit() const;
+    // The settings after the pupil's choices in that dialog, through the value
+    // rules of the dialogs and the name tables; nothing when the dialog sets
+    // nothing. The object itself is not changed.
+    virtual std::optional<FLOW_SETTINGS> EditedSettings(const SettingsEditAnswer& answer,
+                                                        const NameTables& names) const;
 
     ObjectId Id() const { return id_; }
     int Kind() const { return kind_; }
@@ -73,9 +71,6 @@ public:
     const LINE_INFO& LineInfo() const { return lineInfo_; }
 
 protected:
-    // Applies a confirmed new code and refreshed settings.
-    int Commit(const FLOW_SETTINGS& updated, CodePair& newCode);
-
     UidGenerator& pool_;
     std::int32_t deleted_ = 0;
     ObjectId id_;
@@ -98,37 +93,43 @@ public:
 class FLOW_START final : public FlowSymbol {
 public:
     FLOW_START(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x, int y);
-    int EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) override;
+    SettingsEditRequest SettingsToEdit() const override;
 };
 
 class FLOW_END final : public FlowSymbol {
 public:
     FLOW_END(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x, int y);
-    int EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) override;
+    SettingsEditRequest SettingsToEdit() const override;
 };
 
 class FLOW_MOVE final : public FlowSymbol {
 public:
     FLOW_MOVE(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x, int y);
-    int EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) override;
+    SettingsEditRequest SettingsToEdit() const override;
+    std::optional<FLOW_SETTINGS> EditedSettings(const SettingsEditAnswer& answer,
+                                                const NameTables& names) const override;
 };
 
 class FLOW_SENSOR final : public FlowSymbol {
 public:
     FLOW_SENSOR(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x, int y);
-    int EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) override;
+    SettingsEditRequest SettingsToEdit() const override;
+    std::optional<FLOW_SETTINGS> EditedSettings(const SettingsEditAnswer& answer,
+                                                const NameTables& names) const override;
 };
 
 class FLOW_LOOPBEGIN final : public FlowSymbol {
 public:
     FLOW_LOOPBEGIN(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x, int y);
-    int EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) override;
+    SettingsEditRequest SettingsToEdit() const override;
+    std::optional<FLOW_SETTINGS> EditedSettings(const SettingsEditAnswer& answer,
+                                                const NameTables& names) const override;
 };
 
 class FLOW_LOOPEND final : public FlowSymbol {
 public:
     FLOW_LOOPEND(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x, int y);
-    int EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) override;
+    SettingsEditRequest SettingsToEdit() const override;
 };
 
 // Builds the symbol class for a kind 0..13; nothing for any other kind.

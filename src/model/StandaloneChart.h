@@ -11,8 +11,7 @@
 namespace vok {
 
 struct StandaloneChart {
-    explicit StandaloneChart(IPrompts& prompts)
-        : chart(ChartServices{ids, addresses, names, prompts}) {}
+    StandaloneChart() : chart(ChartServices{ids, addresses, names}) {}
     StandaloneChart(const StandaloneChart&) = delete;
     StandaloneChart& operator=(const StandaloneChart&) = delete;
 

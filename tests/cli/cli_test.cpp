@@ -103,7 +103,7 @@ std::string ImageOf(const std::string& path) {
     vok::QEVAAddrGenerator addresses;
     vok::NameTables names;
     vok::SilentPrompts prompts;
-    vok::CFlowObjectManager chart(vok::ChartServices{ids, addresses, names, prompts});
+    vok::CFlowObjectManager chart(vok::ChartServices{ids, addresses, names});
     struct : vok::IMessageLog {
         void AddLine(const std::string&) override {}
     } log;

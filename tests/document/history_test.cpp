@@ -164,8 +164,7 @@ TEST_F(Undo, MoveThatBrokeLinesIsUndoneWithTheLines) {
     const ObjectId b = context.PlaceSymbol(KIND_FWD, 96, 96);
     const ObjectId line = Link(a, CONNECTOR_NEXT, b);
     ASSERT_NE(line, 0);
-    context.scrollX = 3;
-    context.scrollY = 4;
+    scroll.current = {3, 4};
 
     ASSERT_EQ(Drag(b, 240, 48), 1);
     EXPECT_EQ(chart().FindObject(b)->Bounds().left, 336);
@@ -180,16 +179,14 @@ TEST_F(Undo, MoveThatBrokeLinesIsUndoneWithTheLines) {
     EXPECT_EQ(step.records[1].type, RECORD::DELETED);
     EXPECT_EQ(step.records[1].ids, (std::vector<ObjectId>{line}));
 
-    context.scrollX = 20;
-    context.scrollY = 30;
+    scroll.current = {20, 30};
     ASSERT_EQ(context.Undo(), 1);
     EXPECT_EQ(chart().FindObject(b)->Bounds(), (Rect{96, 96, 192, 144}));
     EXPECT_TRUE(IsLive(line));
     EXPECT_EQ(Links(a, CONNECTOR_NEXT), (std::vector<ObjectId>{b}));
     EXPECT_EQ(Links(b, CONNECTOR_IN), (std::vector<ObjectId>{a}));
     // The scroll position of the moment the move began comes back.
-    EXPECT_EQ(context.scrollX, 3);
-    EXPECT_EQ(context.scrollY, 4);
+    EXPECT_EQ(scroll.restored, (std::vector<ScrollPosition>{{3, 4}}));
     EXPECT_EQ(chart().Selection(), (std::vector<ObjectId>{b}));
 }
 
@@ -252,13 +249,13 @@ TEST_F(Undo, UndoOfPasteRemovesThePastedObjects) {
     ASSERT_EQ(pasted.size(), 3u);
     EXPECT_EQ(chart().SymbolCount(), 4);
 
-    context.scrollY = 9;
+    scroll.current = {5, 9};
     ASSERT_EQ(context.Undo(), 1);
     EXPECT_EQ(LiveIds(), (std::vector<ObjectId>{a, b, line}));
     EXPECT_EQ(chart().SymbolCount(), 2);
     for (ObjectId id : pasted)
         EXPECT_EQ(chart().FindObject(id), nullptr);
-    EXPECT_EQ(context.scrollY, 0);
+    EXPECT_EQ(scroll.current, (ScrollPosition{0, 0})) << "where the paste was made";
 }
 
 } // namespace

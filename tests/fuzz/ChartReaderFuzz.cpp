@@ -31,7 +31,7 @@ void Check(bool condition, const char* what) {
 struct Fresh {
     SilentPrompts prompts;
     CMessageArea log;
-    StandaloneChart world{prompts};
+    StandaloneChart world;
     CFlowObjectManager& chart = world.chart;
     QEVAAddrGenerator& addresses = world.addresses;
     Fresh() { log.Bind(); }

@@ -136,14 +136,19 @@ TEST(Lines, TenthBendPointIsRefusedWithAMessageAndDropsTheNinth) {
     Engine e;
     ObjectId a = e.chart.CreateSymbol(KIND_START, 0, 0);
     e.chart.BeginLine(CONNECTOR_NEXT, a, 48, 48);
-    for (int i = 0; i < 9; ++i)
-        ASSERT_EQ(e.chart.AddLinePoint(48 + 24 * i, 96), 1);
-    EXPECT_EQ(e.chart.AddLinePoint(300, 300), 0);
-    EXPECT_EQ(e.prompts.MessageTexts(),
-              (std::vector<std::string>{"ラインの途中ポイントが最大数を超えました。"}));
+    for (int i = 0; i < 9; ++i) {
+        const LinePointResult added = e.chart.AddLinePoint(48 + 24 * i, 96);
+        ASSERT_EQ(added.added, 1);
+        EXPECT_FALSE(added.notice.has_value());
+    }
+    const LinePointResult refused = e.chart.AddLinePoint(300, 300);
+    EXPECT_EQ(refused.added, 0);
+    EXPECT_EQ(refused.notice,
+              (Notice{"ラインの途中ポイントが最大数を超えました。", MessageIcon::None}));
+    EXPECT_TRUE(e.prompts.messages.empty()) << "the chart shows nothing itself";
     EXPECT_EQ(e.chart.PendingLineInfo().points.size(), 8u);
     EXPECT_TRUE(e.chart.IsDrawingLine());
-    EXPECT_EQ(e.chart.AddLinePoint(300, 300), 1);
+    EXPECT_EQ(e.chart.AddLinePoint(300, 300).added, 1);
     EXPECT_EQ(e.chart.PendingLineInfo().points.size(), 9u);
 }
 
@@ -160,7 +165,9 @@ TEST(Lines, RightClickRemovesBendsAndWithOneLeftAbandonsTheLine) {
     EXPECT_FALSE(e.chart.IsDrawingLine());
     EXPECT_FALSE(e.Find(a)->Connectors().Find(CONNECTOR_NEXT)->Busy());
     EXPECT_EQ(e.chart.PendingLineInfo(), LINE_INFO{});
-    EXPECT_EQ(e.chart.AddLinePoint(0, 0), 0) << "no line in progress";
+    const LinePointResult idle = e.chart.AddLinePoint(0, 0);
+    EXPECT_EQ(idle.added, 0) << "no line in progress";
+    EXPECT_FALSE(idle.notice.has_value());
 }
 
 TEST(Lines, FinishingRecordsTheLinkInBothConnectorsAndClearsTheSelection) {

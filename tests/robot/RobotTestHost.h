@@ -94,7 +94,7 @@ struct SmallChart {
     QEVAAddrGenerator addresses;
     NameTables names;
     SilentPrompts prompts;
-    CFlowObjectManager chart{ChartServices{ids, addresses, names, prompts}};
+    CFlowObjectManager chart{ChartServices{ids, addresses, names}};
     SmallChart() {
         chart.CreateSymbol(KIND_START, 48, 48);
         chart.CreateSymbol(KIND_FWD, 48, 144);
