@@ -8,8 +8,9 @@
 //
 // Used from the user-interface thread; the transfer worker only reads the
 // chart under the chart's lock and the machine-code buffer. The context never
-// shows a dialog or a message while the chart's lock is held: a modal dialog
-// would make the worker wait for the pupil.
+// shows a dialog or a message while the chart's lock is held, since a modal
+// dialog would make the worker wait for the pupil; so its callers do not hold
+// that lock when they call it (the chart operations lock for themselves).
 
 #include <cstdint>
 #include <optional>

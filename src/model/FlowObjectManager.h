@@ -187,7 +187,6 @@ public:
     void StartBand(int x, int y);
     void TrackBand(int x, int y);
     int FinishBand();
-    Rect RubberBand() const;
     std::vector<ObjectId> ObjectsInRect(int x0, int y0, int x1, int y1) const;
     void MoveSelectionTo(int x, int y);
     void BeginMove(int scrollX, int scrollY);

@@ -110,11 +110,6 @@ void CFlowObjectManager::TrackBand(int x, int y) {
     Changed();
 }
 
-Rect CFlowObjectManager::RubberBand() const {
-    std::lock_guard g(lock_);
-    return rubberBand_;
-}
-
 std::vector<ObjectId> CFlowObjectManager::ObjectsInRect(int x0, int y0, int x1, int y1) const {
     std::lock_guard g(lock_);
     const Rect band = Rect{x0, y0, x1, y1}.Normalized();
