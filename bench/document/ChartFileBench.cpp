@@ -33,6 +33,7 @@
 #include "document/ChartFile.h"
 #include "document/XMLWellFormed.h"
 #include "engine/FullChart.h"
+#include "model/Prompts.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ const REPORT_HEADER kReport{"学校", "5", "2", "17", "名前", "題名", "説�
 
 struct Chart {
     SilentPrompts prompts;
-    StandaloneChart world{prompts};
+    StandaloneChart world;
     CFlowObjectManager& chart = world.chart;
 };
 

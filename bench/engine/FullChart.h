@@ -6,7 +6,6 @@
 #include <random>
 #include <vector>
 
-#include "model/Prompts.h"
 #include "model/StandaloneChart.h"
 
 namespace vok::bench {
@@ -17,7 +16,10 @@ inline std::vector<ObjectId> BuildFullChart(CFlowObjectManager& chart, int bendP
     std::mt19937 rng(12345);
     std::vector<ObjectId> symbols;
     for (int i = 0; i < 100; ++i) {
-        int kind = i == 0 ? KIND_START : i == 1 ? KIND_END : i < 53 ? KIND_SENSOR : KIND_FWD + (i % 9);
+        int kind = i == 0   ? KIND_START
+                   : i == 1 ? KIND_END
+                   : i < 53 ? KIND_SENSOR
+                            : KIND_FWD + (i % 9);
         // 10 x 10 blocks of 8 by 5 cells: no two symbols share a connector.
         symbols.push_back(chart.CreateSymbol(kind, (i % 10) * 192, (i / 10) * 240 + 24));
     }
@@ -47,8 +49,7 @@ inline std::vector<ObjectId> BuildFullChart(CFlowObjectManager& chart, int bendP
 }
 
 struct FullChart {
-    SilentPrompts prompts;
-    StandaloneChart world{prompts};
+    StandaloneChart world;
     CFlowObjectManager& chart = world.chart;
     std::vector<ObjectId> symbols;
 

@@ -55,3 +55,22 @@ static void BM_BuildImage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuildImage);
+
+// What a small `vok-cli compile` does to the engine: fresh process-wide
+// objects, a three-symbol chart and its image. Tables sized for every
+// possible id would be filled here each time.
+static void BM_SmallChartFromScratch(benchmark::State& state) {
+    for (auto _ : state) {
+        StandaloneChart world;
+        CFlowObjectManager& chart = world.chart;
+        const ObjectId start = chart.CreateSymbol(KIND_START, 96, 0);
+        const ObjectId fwd = chart.CreateSymbol(KIND_FWD, 96, 96);
+        const ObjectId end = chart.CreateSymbol(KIND_END, 96, 192);
+        chart.BeginLine(CONNECTOR_NEXT, start, 144, 48);
+        chart.FinishLine(fwd, 144, 96);
+        chart.BeginLine(CONNECTOR_NEXT, fwd, 144, 144);
+        chart.FinishLine(end, 144, 192);
+        benchmark::DoNotOptimize(BuildProgramImage(chart));
+    }
+}
+BENCHMARK(BM_SmallChartFromScratch);

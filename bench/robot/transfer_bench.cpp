@@ -15,6 +15,7 @@
 #include "codegen/MachineData.h"
 #include "engine/FullChart.h"
 #include "model/MessageLog.h"
+#include "model/NameTables.h"
 #include "model/Prompts.h"
 #include "robot/TransferWorker.h"
 #include "robot/UsbInterface.h"

@@ -17,7 +17,7 @@ namespace {
 // status to stop with when that fails. There is no message area: a line the
 // editor would log there repeats the message already on standard error.
 struct LoadedChart {
-    explicit LoadedChart(std::ostream& err) : prompts(err), fresh(prompts) {}
+    explicit LoadedChart(std::ostream& err) : prompts(err) {}
     StderrPrompts prompts;
     StandaloneChart fresh;
     REPORT_HEADER report;

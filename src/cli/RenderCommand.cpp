@@ -32,8 +32,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return EXIT_USAGE;
     }
 
-    StderrPrompts prompts(err);
-    StandaloneChart fresh(prompts);
+    StandaloneChart fresh;
     REPORT_HEADER report;
     if (const FileResult read = ReadChartFile(fresh.chart, input, report); !read) {
         ReportUnreadable(err, input, read);

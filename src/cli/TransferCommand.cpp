@@ -5,12 +5,12 @@
 #include <ostream>
 
 #include "cli/Command.h"
-#include "codegen/NameTables.h"
-#include "codegen/QEVAAddrGenerator.h"
 #include "document/AtomicFile.h"
 #include "document/ChartFile.h"
 #include "document/XMLWriter.h"
 #include "model/FlowObjectManager.h"
+#include "model/NameTables.h"
+#include "model/QEVAAddrGenerator.h"
 #include "model/UidGenerator.h"
 #include "robot/MachineCodeFile.h"
 #include "robot/TransferJob.h"
@@ -83,7 +83,7 @@ int RunTransfer(const std::vector<std::string>& args, std::ostream& out, std::os
     UidGenerator ids;
     QEVAAddrGenerator addresses;
     NameTables names;
-    CFlowObjectManager chart(ChartServices{ids, addresses, names, prompts});
+    CFlowObjectManager chart(ChartServices{ids, addresses, names});
     TransferJob job;
     if (t.machineCode) {
         CMachineData::Bytes bytes;

@@ -1,7 +1,9 @@
 #include "codegen/ObjectCode.h"
 
-#include "codegen/QEVAAddrGenerator.h"
 #include "model/Connectors.h"
+#include "model/FlowObjects.h"
+#include "model/QEVAAddrGenerator.h"
+#include "model/SymbolSettings.h"
 
 namespace vok {
 
@@ -16,12 +18,33 @@ std::uint8_t ResolveLink(const CONNECTORS& connectors, int key,
     return static_cast<std::uint8_t>(*address);
 }
 
-std::uint8_t SensorOpcodeForTypeIndex(int typeIndex) {
-    // Port 3 and port 4 each serve two sensors; only the type name differs.
-    static constexpr std::uint8_t opcodes[8] = {0x81, 0x82, 0x83, 0x84, 0x83, 0x84, 0x85, 0x86};
-    if (typeIndex < 11 || typeIndex > 18)
-        return 0;
-    return opcodes[typeIndex - 11];
+CodePair ObjectCode(const IFLOWOBJECT& object, const QEVAAddrGenerator& addresses) {
+    CodePair c = object.Code();
+    const CONNECTORS& connectors = object.Connectors();
+    switch (object.Kind()) {
+    case KIND_START: {
+        const std::uint8_t next = ResolveLink(connectors, CONNECTOR_NEXT, addresses);
+        c.SetInstructionByte(1, 0x00);
+        c.SetInstructionByte(2, next);
+        c.SetInstructionByte(3, next);
+        break;
+    }
+    case KIND_END:
+        c.SetInstructionByte(1, 0x00);
+        c.SetInstructionByte(2, 0x01);
+        c.SetInstructionByte(3, 0x01);
+        break;
+    case KIND_SENSOR:
+        c.SetInstructionByte(2, ResolveLink(connectors, CONNECTOR_NEXT, addresses));
+        c.SetInstructionByte(3, ResolveLink(connectors, CONNECTOR_BRANCH, addresses));
+        break;
+    default:
+        // Motor operations, loop begins and loop ends: byte 1 is the next link.
+        if (IsSymbolKind(object.Kind()))
+            c.SetInstructionByte(1, ResolveLink(connectors, CONNECTOR_NEXT, addresses));
+        break;
+    }
+    return c;
 }
 
 namespace {
@@ -92,8 +115,8 @@ FLOW_RECORD deriveCode(const FLOW_RECORD& input) {
         if (s.symbolIndex != 2)
             return r;
         kind = KIND_SENSOR;
-        code = FromBytes(SensorOpcodeForTypeIndex(t), static_cast<std::uint8_t>(arg(0) >= 0 ? arg(0) : 0),
-                         0xFF, 0xFF);
+        code = FromBytes(SensorOpcodeForTypeIndex(t),
+                         static_cast<std::uint8_t>(arg(0) >= 0 ? arg(0) : 0), 0xFF, 0xFF);
     } else if (t == 19) {
         if (s.symbolIndex != 3)
             return r;

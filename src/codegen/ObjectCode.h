@@ -1,6 +1,7 @@
 #pragma once
-// Instruction formats of the symbols and the way a stored symbol gets its
-// kind and code back from its names and argument bytes.
+// Instruction formats of the symbols: the object-code record of a symbol
+// with its link bytes filled in from the address table, and the way a stored
+// symbol gets its kind and code back from its names and argument bytes.
 
 #include <cstdint>
 
@@ -8,8 +9,9 @@
 
 namespace vok {
 
-class QEVAAddrGenerator;
 class CONNECTORS;
+class IFLOWOBJECT;
+class QEVAAddrGenerator;
 
 constexpr std::uint8_t NO_LINK = 0xFF;
 
@@ -18,12 +20,14 @@ constexpr std::uint8_t NO_LINK = 0xFF;
 // (nothing links into the start).
 std::uint8_t ResolveLink(const CONNECTORS& connectors, int key, const QEVAAddrGenerator& addresses);
 
+// The 8-byte object-code record of a flow object: its code words with the
+// link bytes of its kind filled in. The object itself is not changed; a line
+// (or anything that is no symbol) gives its code words unchanged.
+CodePair ObjectCode(const IFLOWOBJECT& object, const QEVAAddrGenerator& addresses);
+
 // Kind, placeholder flag and code words of a symbol read from a chart file.
 // The record's kind is -1 and placeholder 1 when the names, indexes and
 // function objects do not describe a symbol this editor knows.
 FLOW_RECORD deriveCode(const FLOW_RECORD& record);
-
-// Sensor opcode (0x81..0x86) for a sensor type index 11..18, 0 for others.
-std::uint8_t SensorOpcodeForTypeIndex(int typeIndex);
 
 } // namespace vok

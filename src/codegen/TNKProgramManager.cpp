@@ -2,8 +2,9 @@
 
 #include <mutex>
 
-#include "codegen/QEVAAddrGenerator.h"
+#include "codegen/ObjectCode.h"
 #include "model/FlowObjectManager.h"
+#include "model/QEVAAddrGenerator.h"
 
 namespace vok {
 
@@ -11,7 +12,9 @@ namespace {
 constexpr CodePair kEmptySlot{0xFFFFFFFFu, 0xFFFFFFFFu};
 }
 
-TNKProgramManager::TNKProgramManager() { slots_.fill(kEmptySlot); }
+TNKProgramManager::TNKProgramManager() {
+    slots_.fill(kEmptySlot);
+}
 
 void TNKProgramManager::BuildImage(const CFlowObjectManager& chart) {
     std::lock_guard guard(chart.Lock());
@@ -23,7 +26,7 @@ void TNKProgramManager::BuildImage(const CFlowObjectManager& chart) {
         int slot = 0;
         if (object.Id() != 0)
             slot = addresses.find(object.Id()).value_or(0);
-        CodePair record = object.ObjectCode(addresses);
+        CodePair record = ObjectCode(object, addresses);
         if (record.codeA != 0)
             slots_[slot] = record;
     });

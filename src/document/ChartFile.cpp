@@ -9,15 +9,15 @@
 #include <optional>
 #include <vector>
 
-#include "codegen/NameTables.h"
 #include "codegen/ObjectCode.h"
-#include "codegen/QEVAAddrGenerator.h"
 #include "document/DocumentTexts.h"
 #include "document/XMLReader.h"
 #include "document/XMLStreamWriter.h"
 #include "document/XMLWriter.h"
 #include "model/DeveloperTrace.h"
 #include "model/FlowObjectManager.h"
+#include "model/NameTables.h"
+#include "model/QEVAAddrGenerator.h"
 #include "model/UidGenerator.h"
 
 namespace vok {

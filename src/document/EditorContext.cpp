@@ -1,12 +1,14 @@
 #include "document/EditorContext.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
 
-#include "codegen/QEVAAddrGenerator.h"
 #include "document/ChartFile.h"
 #include "model/Prompts.h"
+#include "model/QEVAAddrGenerator.h"
+#include "model/SettingsDialogs.h"
 
 namespace vok {
 
@@ -56,8 +58,38 @@ int CEditorContext::PaletteItemKind(int index) {
     return index >= 0 && index < PALETTE_ITEM_COUNT ? index : -1;
 }
 
-CEditorContext::CEditorContext(ChartServices services, IWindowPort* window)
-    : chart_(services), window_(window) {
+// What the observers are told about: the state before an operation, held
+// against the state after it.
+struct CEditorContext::Observed {
+    std::uint64_t chartRevision = 0;
+    std::vector<ObjectId> selection;
+    DocumentState document;
+    std::size_t historyDepth = 0;
+};
+
+// Every public operation runs inside one; the outermost tells the observers
+// what changed once the operation is over and the chart's lock is released.
+class CEditorContext::ChangeScope {
+public:
+    explicit ChangeScope(CEditorContext& context) : context_(context) {
+        if (context_.scopeDepth_++ == 0)
+            before_ = context_.Observe();
+    }
+    ~ChangeScope() {
+        if (--context_.scopeDepth_ == 0)
+            context_.Notify(before_);
+    }
+    ChangeScope(const ChangeScope&) = delete;
+    ChangeScope& operator=(const ChangeScope&) = delete;
+
+private:
+    CEditorContext& context_;
+    Observed before_;
+};
+
+CEditorContext::CEditorContext(ChartServices services, IPrompts& prompts, IWindowPort* window)
+    : chart_(services), prompts_(prompts), window_(window) {
+    log_.SetChangedCallback([this] { LogLineAdded(); });
     UpdateTitle();
 }
 
@@ -77,6 +109,68 @@ void CEditorContext::SetInstance(CEditorContext* context) {
 void CEditorContext::SetWindowPort(IWindowPort* window) {
     window_ = window;
     UpdateTitle();
+}
+
+void CEditorContext::AddObserver(IContextObserver* observer) {
+    if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
+}
+
+void CEditorContext::RemoveObserver(IContextObserver* observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+// --- notifications -----------------------------------------------------------------------
+
+CEditorContext::Observed CEditorContext::Observe() const {
+    Observed o;
+    o.chartRevision = chart_.Revision();
+    o.selection = chart_.Selection();
+    o.document = {Title(), dirty_, untitled_};
+    o.historyDepth = history_.Count();
+    return o;
+}
+
+void CEditorContext::Notify(const Observed& before) {
+    const Observed after = Observe();
+    std::vector<std::string> lines;
+    lines.swap(pendingLines_);
+    // Observers may add or remove observers, or call back into the context,
+    // while they are told.
+    const std::vector<IContextObserver*> observers = observers_;
+    auto tell = [&](auto&& call) {
+        for (IContextObserver* o : observers)
+            if (std::find(observers_.begin(), observers_.end(), o) != observers_.end())
+                call(*o);
+    };
+    if (after.chartRevision != before.chartRevision)
+        tell([](IContextObserver& o) { o.OnChartChanged(); });
+    if (after.selection != before.selection)
+        tell([](IContextObserver& o) { o.OnSelectionChanged(); });
+    const DocumentState& d = after.document;
+    if (d.title != before.document.title || d.dirty != before.document.dirty ||
+        d.untitled != before.document.untitled)
+        tell([&](IContextObserver& o) { o.OnDocumentStateChanged(d); });
+    if (after.historyDepth != before.historyDepth)
+        tell([&](IContextObserver& o) { o.OnHistoryChanged(after.historyDepth); });
+    for (const std::string& line : lines)
+        tell([&](IContextObserver& o) { o.OnLogLineAdded(line); });
+}
+
+void CEditorContext::LogLineAdded() {
+    if (log_.Lines().empty())
+        return;
+    if (scopeDepth_ > 0) {
+        pendingLines_.push_back(log_.Lines().back());
+        return;
+    }
+    ChangeScope scope(*this);
+    pendingLines_.push_back(log_.Lines().back());
+}
+
+void CEditorContext::Show(const std::optional<Notice>& notice) {
+    if (notice)
+        prompts_.Show(*notice);
 }
 
 // --- document state ------------------------------------------------------------------
@@ -101,8 +195,11 @@ void CEditorContext::MarkDirty() {
 
 RECORDS CEditorContext::NewStep() const {
     RECORDS step;
-    step.scrollX = scrollX;
-    step.scrollY = scrollY;
+    if (scroll_) {
+        const ScrollPosition position = scroll_->CurrentScroll();
+        step.scrollX = position.column;
+        step.scrollY = position.row;
+    }
     return step;
 }
 
@@ -110,45 +207,11 @@ RECORDS CEditorContext::NewStep() const {
 
 int CEditorContext::SelectPaletteItem(int index) {
     const int kind = PaletteItemKind(index);
-    if (kind < 0) {
-        paletteCurrentItem = -1;
+    if (kind < 0)
         return 0;
-    }
-    IPrompts& prompts = Prompts();
-    if (chart_.SymbolCount() > MAX_SYMBOLS - 1) {
-        prompts.MessageBox(FormatInt(texts::kSymbolLimit, MAX_SYMBOLS), MessageIcon::None);
-        return 1;
-    }
-    switch (kind) {
-    case KIND_START:
-        if (chart_.HasStart()) {
-            prompts.MessageBox(texts::kStartLimit, MessageIcon::None);
-            return 2;
-        }
-        break;
-    case KIND_END:
-        if (chart_.HasEnd()) {
-            prompts.MessageBox(texts::kEndLimit, MessageIcon::None);
-            return 2;
-        }
-        break;
-    case KIND_LOOPBEGIN:
-        if (chart_.CountLoopBegins() >= MAX_LOOPS) {
-            prompts.MessageBox(FormatInt(texts::kLoopBeginLimit, MAX_LOOPS), MessageIcon::None);
-            return 3;
-        }
-        break;
-    case KIND_LOOPEND:
-        if (chart_.CountLoopEnds() > MAX_LOOPS - 1) {
-            prompts.MessageBox(FormatInt(texts::kLoopEndLimit, MAX_LOOPS), MessageIcon::None);
-            return 3;
-        }
-        break;
-    default:
-        break;
-    }
-    paletteCurrentItem = index;
-    return 0;
+    const SymbolLimitCheck check = chart_.CheckNewSymbol(kind);
+    Show(check.notice);
+    return check.refusal;
 }
 
 void CEditorContext::RecordCreation(const std::vector<ObjectId>& ids) {
@@ -168,6 +231,7 @@ void CEditorContext::RecordDeletion(DeleteResult deleted) {
 }
 
 ObjectId CEditorContext::PlaceSymbol(int kind, int x, int y) {
+    ChangeScope scope(*this);
     const ObjectId id = chart_.CreateSymbol(kind, x, y);
     if (id != 0)
         RecordCreation({id});
@@ -175,6 +239,7 @@ ObjectId CEditorContext::PlaceSymbol(int kind, int x, int y) {
 }
 
 std::vector<ObjectId> CEditorContext::DeleteSelected() {
+    ChangeScope scope(*this);
     DeleteResult deleted = chart_.DeleteSelection();
     if (deleted.ids.empty())
         return {};
@@ -185,11 +250,58 @@ std::vector<ObjectId> CEditorContext::DeleteSelected() {
     return ids;
 }
 
+namespace {
+// Runs the dialog of the request and hands back the pupil's choices, or
+// nothing when it was cancelled or sets nothing.
+std::optional<SettingsEditAnswer> AskSettings(ISettingsDialogs& dialogs,
+                                              const SettingsEditRequest& request) {
+    SettingsEditAnswer answer;
+    switch (request.dialog) {
+    case SettingsDialogKind::NoSettings:
+        dialogs.ShowNoSettings();
+        return std::nullopt;
+    case SettingsDialogKind::Operation: {
+        auto choice = dialogs.EditOperation(request.operation);
+        if (!choice)
+            return std::nullopt;
+        answer.operation = *choice;
+        return answer;
+    }
+    case SettingsDialogKind::Sensor: {
+        auto item = dialogs.EditSensor(request.sensorItem);
+        if (!item)
+            return std::nullopt;
+        answer.sensorItem = *item;
+        return answer;
+    }
+    case SettingsDialogKind::LoopBegin: {
+        auto count = dialogs.EditLoopBegin(request.loopCount);
+        if (!count)
+            return std::nullopt;
+        answer.loopCount = *count;
+        return answer;
+    }
+    case SettingsDialogKind::None:
+        break;
+    }
+    return std::nullopt;
+}
+} // namespace
+
 int CEditorContext::ChangeSettings(ObjectId id) {
+    ChangeScope scope(*this);
+    // Read under the chart's lock, ask with it released, apply under it
+    // again: the worker may build the program image while the dialog is open.
+    const std::optional<SettingsEditRequest> request = chart_.ReadSettingsForEdit(id);
+    if (!request || !dialogs_)
+        return 0;
+    const std::optional<SettingsEditAnswer> answer = AskSettings(*dialogs_, *request);
+    if (!answer)
+        return 0;
     CodePair oldCode;
     CodePair newCode;
     FLOW_SETTINGS before;
-    if (!chart_.EditSettings(id, oldCode, newCode, &before))
+    if (!chart_.ApplySettingsEdit(*request, *answer, oldCode, newCode, &before))
         return 0;
     RECORDS step = NewStep();
     step.ids = {id};
@@ -204,6 +316,7 @@ int CEditorContext::ChangeSettings(ObjectId id) {
 }
 
 ObjectId CEditorContext::CompleteLine(ObjectId endId, int x, int y) {
+    ChangeScope scope(*this);
     const ObjectId id = chart_.FinishLine(endId, x, y);
     if (id != 0)
         RecordCreation({id});
@@ -211,10 +324,12 @@ ObjectId CEditorContext::CompleteLine(ObjectId endId, int x, int y) {
 }
 
 void CEditorContext::StartMove() {
-    chart_.BeginMove(scrollX, scrollY);
+    const ScrollPosition position = scroll_ ? scroll_->CurrentScroll() : ScrollPosition{};
+    chart_.BeginMove(position.column, position.row);
 }
 
 int CEditorContext::CompleteMove() {
+    ChangeScope scope(*this);
     std::vector<ObjectId> brokenLines;
     MoveSnapshotResult move;
     {
@@ -241,25 +356,38 @@ int CEditorContext::CompleteMove() {
 }
 
 std::vector<ObjectId> CEditorContext::Paste(std::optional<Point> target) {
-    std::vector<ObjectId> ids =
+    ChangeScope scope(*this);
+    PasteResult pasted =
         chart_.PasteClipboard(target.has_value(), target ? target->x : 0, target ? target->y : 0);
-    if (!ids.empty())
-        RecordCreation(ids);
-    return ids;
+    Show(pasted.notice);
+    if (!pasted.ids.empty())
+        RecordCreation(pasted.ids);
+    return pasted.ids;
 }
 
 int CEditorContext::Undo() {
+    ChangeScope scope(*this);
     std::optional<RECORDS> step = history_.PopNewest();
     if (!step)
         return 0;
     // One lock for the whole undo: the address entries claimed here are read
-    // by the transfer worker while it builds the program image.
-    std::lock_guard g(chart_.Lock());
+    // by the transfer worker while it builds the program image. It goes before
+    // the scroll position is handed back to the window.
+    std::unique_lock g(chart_.Lock());
     chart_.ClearSelection();
     QEVAAddrGenerator& addresses = chart_.Services().addresses;
-    for (const AddressPair& pair : step->addresses)
-        if (pair.address >= 1 && pair.address < QEVAAddrGenerator::ENTRY_COUNT)
+    for (const AddressPair& pair : step->addresses) {
+        if (pair.address >= 1 && pair.address < QEVAAddrGenerator::ENTRY_COUNT) {
             addresses.SetEntry(pair.address, pair.id);
+        } else if (pair.address == 0 && addresses.Entry(0) == 0) {
+            // A deleted start keeps entry 0 unless a later start took it and
+            // was undone, which frees it: then the start claims it back, or
+            // the symbol count would be one low.
+            auto start = chart_.FindObject(pair.id);
+            if (start && start->Kind() == KIND_START)
+                addresses.SetEntry(0, pair.id);
+        }
+    }
     for (const RECORD& r : step->records) {
         chart_.ClearSelection();
         switch (r.type) {
@@ -285,16 +413,29 @@ int CEditorContext::Undo() {
         }
     }
     chart_.SetSelection(step->ids);
-    scrollX = step->scrollX;
-    scrollY = step->scrollY;
+    g.unlock();
+    if (scroll_)
+        scroll_->RestoreScroll({step->scrollX, step->scrollY});
     return 1;
 }
 
 // --- forwarded ---------------------------------------------------------------------------
 
 int CEditorContext::AddLinePoint(int x, int y) {
-    std::lock_guard g(chart_.Lock());
-    return chart_.AddLinePoint(x, y);
+    ChangeScope scope(*this);
+    const LinePointResult result = chart_.AddLinePoint(x, y);
+    Show(result.notice);
+    return result.added;
+}
+
+void CEditorContext::ClearSelection() {
+    ChangeScope scope(*this);
+    chart_.ClearSelection();
+}
+
+void CEditorContext::Select(ObjectId id, bool clearFirst, int x, int y) {
+    ChangeScope scope(*this);
+    chart_.Select(id, clearFirst, x, y);
 }
 
 int CEditorContext::IsSelected(ObjectId id) const {
@@ -307,14 +448,17 @@ int CEditorContext::IsSelected(ObjectId id) const {
 // --- history -------------------------------------------------------------------------------
 
 void CEditorContext::RecordStep(RECORDS step) {
+    ChangeScope scope(*this);
     for (ObjectId id : history_.Push(std::move(step)))
         chart_.PurgeObject(id);
 }
 
 void CEditorContext::ClearHistory() {
-    while (auto ids = history_.PopOldest())
+    ChangeScope scope(*this);
+    while (auto ids = history_.PopOldest()) {
         for (ObjectId id : *ids)
             chart_.PurgeObject(id);
+    }
 }
 
 // --- file commands ----------------------------------------------------------------------------
@@ -324,6 +468,7 @@ FileDialogSpec CEditorContext::ChartFileDialog(const char* initialName) const {
 }
 
 int CEditorContext::NewChart() {
+    ChangeScope scope(*this);
     if (dirty_ && !Prompts().AskYesNo(texts::kDiscardQuestion))
         return 0;
     ResetChart();
@@ -331,6 +476,7 @@ int CEditorContext::NewChart() {
 }
 
 void CEditorContext::ResetChart() {
+    ChangeScope scope(*this);
     RecordDeletion(chart_.DeleteAll());
     ClearHistory();
     untitled_ = 1;
@@ -341,6 +487,7 @@ void CEditorContext::ResetChart() {
 }
 
 int CEditorContext::OpenChart(REPORT_HEADER& report) {
+    ChangeScope scope(*this);
     if (dirty_ && !Prompts().AskYesNo(texts::kDiscardQuestion))
         return 0;
     const std::optional<std::string> path = Prompts().ChooseOpenFile(ChartFileDialog("*.xml"));
@@ -364,7 +511,7 @@ int CEditorContext::OpenChart(REPORT_HEADER& report) {
             log_.AddLine(read.notice.text);
         ResetChart();
         ClearHistory();
-        Prompts().MessageBox(texts::kOpenAbandonedBox, MessageIcon::None);
+        prompts_.MessageBox(texts::kOpenAbandonedBox, MessageIcon::None);
         report = REPORT_HEADER{};
         log_.AddLine(FormatText(texts::kOpenAbandoned, *path));
     }
@@ -391,12 +538,14 @@ int CEditorContext::WriteDocument(const std::string& path, const REPORT_HEADER& 
 }
 
 int CEditorContext::SaveChart(const REPORT_HEADER& report) {
+    ChangeScope scope(*this);
     if (untitled_)
         return SaveChartAs(report);
     return WriteDocument(DocumentPath(), report, false);
 }
 
 int CEditorContext::SaveChartAs(const REPORT_HEADER& report) {
+    ChangeScope scope(*this);
     const std::optional<std::string> path = Prompts().ChooseSaveFile(ChartFileDialog(""));
     if (!path)
         return 0;

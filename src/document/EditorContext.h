@@ -1,12 +1,16 @@
 #pragma once
 // The one object that all panes of the editor share: the chart, the edit
-// history, the message log, the machine-code buffer, the state of the open
-// document and the view state that the work area, the palette and the main
-// window keep between them. Every change to the chart made through it is
-// recorded for undo and marks the document as changed.
+// history, the message log, the machine-code buffer and the state of the
+// open document. Every change to the chart made through it is recorded for
+// undo and marks the document as changed; observers hear of every change.
+// What only the window needs (view, scrolling, palette drag) is the window's
+// own (editor/ViewState.h).
 //
 // Used from the user-interface thread; the transfer worker only reads the
-// chart under the chart's lock and the machine-code buffer.
+// chart under the chart's lock and the machine-code buffer. The context never
+// shows a dialog or a message while the chart's lock is held, since a modal
+// dialog would make the worker wait for the pupil; so its callers do not hold
+// that lock when they call it (the chart operations lock for themselves).
 
 #include <cstdint>
 #include <optional>
@@ -15,10 +19,12 @@
 
 #include "codegen/MachineData.h"
 #include "document/AtomicFile.h"
+#include "document/ContextObserver.h"
 #include "document/DocumentTexts.h"
 #include "document/History.h"
 #include "document/MessageArea.h"
 #include "document/ReportHeader.h"
+#include "document/ScrollPort.h"
 #include "document/WindowPort.h"
 #include "model/FlowObjectManager.h"
 #include "model/Geometry.h"
@@ -41,9 +47,10 @@ public:
     static constexpr int PALETTE_ITEM_COUNT = 14;
     static int PaletteItemKind(int index); // -1 outside 0..13
 
-    // The chart works with the process-wide id pool, address table, name
-    // tables and prompts; the window port may be attached later.
-    explicit CEditorContext(ChartServices services, IWindowPort* window = nullptr);
+    // The chart works with the process-wide id pool, address table and name
+    // tables; the prompts show what the context and the chart have to tell
+    // the pupil; the window port may be attached later.
+    CEditorContext(ChartServices services, IPrompts& prompts, IWindowPort* window = nullptr);
     ~CEditorContext();
     CEditorContext(const CEditorContext&) = delete;
     CEditorContext& operator=(const CEditorContext&) = delete;
@@ -55,7 +62,15 @@ public:
     static void SetInstance(CEditorContext* context);
 
     void SetWindowPort(IWindowPort* window);
-    void SetSettingsDialogs(ISettingsDialogs* dialogs) { chart_.SetSettingsDialogs(dialogs); }
+    void SetSettingsDialogs(ISettingsDialogs* dialogs) { dialogs_ = dialogs; }
+    // Where the work area is scrolled to; without one, steps keep (0, 0) and
+    // undo restores no position.
+    void SetScrollPort(IScrollPort* scroll) { scroll_ = scroll; }
+    // Observers are told of every change the context makes, the message
+    // log's new lines included (the context keeps the log's changed callback
+    // for itself). Each observer is told once however often it is added.
+    void AddObserver(IContextObserver* observer);
+    void RemoveObserver(IContextObserver* observer);
     // The system calls that saving goes through (the real ones by default).
     void SetFileOps(const AtomicFileOps& ops) { fileOps_ = &ops; }
 
@@ -65,7 +80,7 @@ public:
     CMessageArea& Log() { return log_; }
     const CMessageArea& Log() const { return log_; }
     CMachineData& MachineData() { return machineData_; }
-    IPrompts& Prompts() const { return chart_.Services().prompts; }
+    IPrompts& Prompts() const { return prompts_; }
 
     // --- document state ----------------------------------------------------------
     int Untitled() const { return untitled_; }
@@ -78,13 +93,15 @@ public:
     void UpdateTitle();
 
     // --- edit operations, each recorded for undo ----------------------------------
-    // 0 when the item was taken (or -1 cleared it); 1 symbol limit, 2 second
-    // start or end, 3 loop limit, each after its message box.
+    // 0 when the palette may take the item (or -1, no item); 1 symbol limit,
+    // 2 second start or end, 3 loop limit, each after its message box. The
+    // palette keeps the item it took.
     int SelectPaletteItem(int index);
     ObjectId PlaceSymbol(int kind, int x, int y);
     // The ids deleted (empty when nothing was selected).
     std::vector<ObjectId> DeleteSelected();
-    // 1 when the pupil confirmed a change of the symbol's settings.
+    // Opens the symbol's settings dialog; 1 when the pupil confirmed a
+    // change of its settings.
     int ChangeSettings(ObjectId id);
     ObjectId CompleteLine(ObjectId endId, int x, int y);
     void StartMove();
@@ -95,9 +112,10 @@ public:
     int Undo();
 
     // --- forwarded to the chart -----------------------------------------------------
+    // 1 added; 0 refused, after the message when the line is full.
     int AddLinePoint(int x, int y);
-    void ClearSelection() { chart_.ClearSelection(); }
-    void Select(ObjectId id, bool clearFirst, int x, int y) { chart_.Select(id, clearFirst, x, y); }
+    void ClearSelection();
+    void Select(ObjectId id, bool clearFirst, int x, int y);
     // The number of selected ids when the id is selected, else 0.
     int IsSelected(ObjectId id) const;
 
@@ -112,22 +130,16 @@ public:
     int SaveChart(const REPORT_HEADER& report);
     int SaveChartAs(const REPORT_HEADER& report);
 
-    // --- view state shared by the panes -------------------------------------------------
-    int wholeView = 0; // 0 normal view, 1 whole view
-    int mouseMode = 0; // 0 idle, 1 moving, 2 framing, 3 linking
-    int statusBarHeight = 0;
-    int scrollX = 0;      // first visible column
-    int scrollY = 0;      // first visible row
-    int selectedPage = 0; // 0 flowchart, 1 robot settings, 2 report
-    int windowSizeSet = 0;
-    int windowWidth = 1024;
-    int windowHeight = 768;
-    int paletteCurrentItem = -1; // palette item being dragged, -1 for none
-    int paletteDragging = 0;     // 1 while a palette symbol is dragged
-    Rect dragClipRect;           // screen area a palette drag is confined to
-
 private:
+    class ChangeScope;
+    struct Observed;
+
     RECORDS NewStep() const;
+    Observed Observe() const;
+    void Notify(const Observed& before);
+    void LogLineAdded();
+    // Shows a notice of the chart; the chart's lock is released by then.
+    void Show(const std::optional<Notice>& notice);
     // Records objects created by one edit as one undo step.
     void RecordCreation(const std::vector<ObjectId>& ids);
     // Records a deletion, with the address entries to claim back on undo.
@@ -141,8 +153,15 @@ private:
     CMessageArea log_;
     CHistorys history_;
     CMachineData machineData_;
+    IPrompts& prompts_;
     IWindowPort* window_ = nullptr;
+    ISettingsDialogs* dialogs_ = nullptr;
+    IScrollPort* scroll_ = nullptr;
     const AtomicFileOps* fileOps_ = &SystemFileOps();
+
+    std::vector<IContextObserver*> observers_;
+    int scopeDepth_ = 0;                    // context operations under way
+    std::vector<std::string> pendingLines_; // log lines to tell once the operation ends
 
     int untitled_ = 1;
     int dirty_ = 0;

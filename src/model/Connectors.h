@@ -30,7 +30,6 @@ public:
 
     int Key() const { return key_; }
     Point Anchor() const { return anchor_; }
-    const Rect& HitRect() const { return hitRect_; }
     bool Busy() const { return busy_; }
     void SetBusy(bool busy) { busy_ = busy; }
     bool Joined() const { return joined_; }

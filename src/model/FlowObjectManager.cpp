@@ -1,13 +1,13 @@
 #include "model/FlowObjectManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 
-#include "codegen/NameTables.h"
-#include "codegen/QEVAAddrGenerator.h"
 #include "model/Canvas.h"
-#include "model/Prompts.h"
-#include "model/SettingsDialogs.h"
+#include "model/ChartTexts.h"
+#include "model/NameTables.h"
+#include "model/QEVAAddrGenerator.h"
 #include "model/SymbolPainter.h"
 #include "model/UidGenerator.h"
 
@@ -60,7 +60,7 @@ std::string FormatInt(const char* format, int value) {
 }
 
 CFlowObjectManager::CFlowObjectManager(ChartServices services)
-    : services_(services), byId_(0x10000, nullptr), joinTable_(2048) {}
+    : services_(services), joinTable_(64) {}
 
 CFlowObjectManager::~CFlowObjectManager() {
     std::lock_guard g(lock_);
@@ -72,9 +72,9 @@ void CFlowObjectManager::SetSymbolPainter(ISymbolPainter* painter) {
     painter_ = painter;
 }
 
-void CFlowObjectManager::SetSettingsDialogs(ISettingsDialogs* dialogs) {
+std::uint64_t CFlowObjectManager::Revision() const {
     std::lock_guard g(lock_);
-    dialogs_ = dialogs;
+    return revision_;
 }
 
 // --- creation -----------------------------------------------------------------
@@ -100,15 +100,27 @@ FLOW_SETTINGS CFlowObjectManager::DefaultSettings(int kind) const {
 }
 
 namespace {
-bool Indexable(ObjectId id) { return id > 0 && id <= 0xFFFF; }
+bool Indexable(ObjectId id) {
+    return id > 0 && id <= 0xFFFF;
+}
 } // namespace
 
 void CFlowObjectManager::AppendObject(std::shared_ptr<IFLOWOBJECT> object) {
     const ObjectId id = object->Id();
-    // The first object with an id is the one lookups find.
-    if (Indexable(id) && !byId_[id])
-        byId_[id] = object.get();
+    if (Indexable(id)) {
+        const auto index = static_cast<std::size_t>(id);
+        if (index >= byId_.size()) {
+            // Grown with the ids in use, which stay small since the pool
+            // hands out released ids first.
+            const std::size_t grown = std::max(index + 1, 2 * byId_.size());
+            byId_.resize(std::min<std::size_t>(grown, 0x10000), nullptr);
+        }
+        // The first object with an id is the one lookups find.
+        if (!byId_[index])
+            byId_[index] = object.get();
+    }
     objects_.push_back(std::move(object));
+    Changed();
 }
 
 ObjectId CFlowObjectManager::CreateSymbol(int kind, int x, int y) {
@@ -166,7 +178,8 @@ ObjectId CFlowObjectManager::CreateFromRecord(const FLOW_RECORD& record) {
     return record.id;
 }
 
-std::vector<ObjectId> CFlowObjectManager::CreateFromRecords(const std::vector<FLOW_RECORD>& records) {
+std::vector<ObjectId>
+CFlowObjectManager::CreateFromRecords(const std::vector<FLOW_RECORD>& records) {
     std::lock_guard g(lock_);
     std::vector<ObjectId> ids;
     ids.reserve(records.size());
@@ -200,25 +213,30 @@ void CFlowObjectManager::BeginLine(int key, ObjectId id, int x, int y) {
         return;
     start->Connectors().BeginLine(key);
     pendingLine_.Begin(key, id, x, y);
+    Changed();
 }
 
-int CFlowObjectManager::AddLinePoint(int x, int y) {
+LinePointResult CFlowObjectManager::AddLinePoint(int x, int y) {
     std::lock_guard g(lock_);
     if (!pendingLine_.Active())
-        return 0;
+        return {};
+    Changed();
     if (pendingLine_.AddPoint(x, y))
-        return 1;
-    services_.prompts.MessageBox(texts::kTooManyBendPoints, MessageIcon::None);
-    return 0;
+        return {1, std::nullopt};
+    return {0, Notice{texts::kTooManyBendPoints, MessageIcon::None}};
 }
 
 void CFlowObjectManager::TrackLine(int x, int y) {
     std::lock_guard g(lock_);
+    if (!pendingLine_.Active())
+        return;
     pendingLine_.Track(x, y);
+    Changed();
 }
 
 int CFlowObjectManager::StepBackLine() {
     std::lock_guard g(lock_);
+    Changed();
     if (pendingLine_.StepBack())
         return 1;
     const LINE_INFO info = pendingLine_.Info();
@@ -232,6 +250,12 @@ int CFlowObjectManager::StepBackLine() {
 
 ObjectId CFlowObjectManager::FinishLine(ObjectId endId, int x, int y) {
     std::lock_guard g(lock_);
+    // The line's id first: without one nothing may change, or the two
+    // connectors would be linked by a line that does not exist. The line
+    // stays in progress, to be finished later or abandoned.
+    const ObjectId id = services_.ids.NewId();
+    if (id == 0)
+        return 0;
     pendingLine_.SetEnd(endId, x, y);
     const LINE_INFO info = pendingLine_.Info();
     pendingLine_.Reset();
@@ -242,9 +266,6 @@ ObjectId CFlowObjectManager::FinishLine(ObjectId endId, int x, int y) {
     if (auto end = FindObject(endId))
         end->Connectors().AddLink(info.endKey, info.startId);
     ClearSelection();
-    const ObjectId id = services_.ids.NewId();
-    if (id == 0)
-        return 0;
     AppendObject(std::make_shared<FLOW_LINE>(services_.ids, id, info));
     UpdateJoined();
     return id;
@@ -264,7 +285,7 @@ LINE_INFO CFlowObjectManager::PendingLineInfo() const {
 
 IFLOWOBJECT* CFlowObjectManager::FindRaw(ObjectId id) const {
     if (Indexable(id))
-        return byId_[id];
+        return static_cast<std::size_t>(id) < byId_.size() ? byId_[id] : nullptr;
     for (const auto& o : objects_)
         if (o->Id() == id)
             return o.get();
@@ -317,6 +338,33 @@ int CFlowObjectManager::SymbolCount() const {
     return services_.addresses.UsedCount();
 }
 
+SymbolLimitCheck CFlowObjectManager::CheckNewSymbol(int kind) const {
+    std::lock_guard g(lock_);
+    if (SymbolCount() > MAX_SYMBOLS - 1)
+        return {1, Notice{FormatInt(texts::kSymbolLimit, MAX_SYMBOLS), MessageIcon::None}};
+    switch (kind) {
+    case KIND_START:
+        if (HasStart())
+            return {2, Notice{texts::kStartLimit, MessageIcon::None}};
+        break;
+    case KIND_END:
+        if (HasEnd())
+            return {2, Notice{texts::kEndLimit, MessageIcon::None}};
+        break;
+    case KIND_LOOPBEGIN:
+        if (CountLoopBegins() >= MAX_LOOPS)
+            return {3, Notice{FormatInt(texts::kLoopBeginLimit, MAX_LOOPS), MessageIcon::None}};
+        break;
+    case KIND_LOOPEND:
+        if (CountLoopEnds() > MAX_LOOPS - 1)
+            return {3, Notice{FormatInt(texts::kLoopEndLimit, MAX_LOOPS), MessageIcon::None}};
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
 Rect CFlowObjectManager::GetExtent() const {
     std::lock_guard g(lock_);
     Rect r;
@@ -359,9 +407,11 @@ void CFlowObjectManager::ReleaseAddressOf(const IFLOWOBJECT& symbol) {
         services_.addresses.release(entry);
 }
 
-DeleteResult CFlowObjectManager::DeleteObjects(
-    const std::vector<std::shared_ptr<IFLOWOBJECT>>& targets) {
+DeleteResult
+CFlowObjectManager::DeleteObjects(const std::vector<std::shared_ptr<IFLOWOBJECT>>& targets) {
     DeleteResult result;
+    if (!targets.empty())
+        Changed();
     for (const auto& o : targets) {
         o->SetDeleted(true);
         if (o->IsLine()) {
@@ -399,9 +449,12 @@ DeleteResult CFlowObjectManager::DeleteAll() {
 
 void CFlowObjectManager::RestoreObjects(const std::vector<ObjectId>& ids) {
     std::lock_guard g(lock_);
-    for (ObjectId id : ids)
-        if (auto o = FindObject(id))
+    for (ObjectId id : ids) {
+        if (auto o = FindObject(id)) {
             o->SetDeleted(false);
+            Changed();
+        }
+    }
     selection_ = ids;
     ValidateLines();
     UpdateJoined();
@@ -413,7 +466,8 @@ void CFlowObjectManager::EraseObject(ObjectId id, bool unlinkLine, bool releaseA
     if (it == objects_.end())
         return;
     std::shared_ptr<IFLOWOBJECT> object = *it;
-    if (Indexable(id) && byId_[id] == object.get()) {
+    Changed();
+    if (Indexable(id) && static_cast<std::size_t>(id) < byId_.size() && byId_[id] == object.get()) {
         byId_[id] = nullptr;
         for (const auto& o : objects_)
             if (o != object && o->Id() == id) {
@@ -477,6 +531,7 @@ std::vector<ObjectId> CFlowObjectManager::ValidateLines() {
             end->Connectors().RemoveLink(info.endKey, info.startId);
         line->SetDeleted(true);
         deleted.push_back(line->Id());
+        Changed();
     }
     return deleted;
 }
@@ -506,7 +561,8 @@ void CFlowObjectManager::UpdateJoined() {
         if (!s->Deleted() && !s->IsLine())
             anchors += s->Connectors().Size();
     if (anchors * 2 > joinTable_.size()) {
-        joinTable_.assign(std::max(joinTable_.size() * 2, anchors * 4), JoinSlot{});
+        // A power of two, since slots are picked by masking the hash.
+        joinTable_.assign(std::bit_ceil(std::max(joinTable_.size() * 2, anchors * 4)), JoinSlot{});
         joinGeneration_ = 1;
         return UpdateJoined();
     }
@@ -558,16 +614,33 @@ void CFlowObjectManager::UpdateJoinedFor(IFLOWOBJECT& added) {
 
 // --- settings ---------------------------------------------------------------------------
 
-int CFlowObjectManager::EditSettings(ObjectId id, CodePair& oldCode, CodePair& newCode,
-                                     FLOW_SETTINGS* previousSettings) {
+std::optional<SettingsEditRequest> CFlowObjectManager::ReadSettingsForEdit(ObjectId id) const {
     std::lock_guard g(lock_);
     auto o = FindLive(id);
-    if (!o || !dialogs_)
+    if (!o)
+        return std::nullopt;
+    return o->SettingsToEdit();
+}
+
+int CFlowObjectManager::ApplySettingsEdit(const SettingsEditRequest& request,
+                                          const SettingsEditAnswer& answer, CodePair& oldCode,
+                                          CodePair& newCode, FLOW_SETTINGS* previousSettings) {
+    std::lock_guard g(lock_);
+    // The dialog ran without the lock: the object must still be there and
+    // still be edited in the dialog that answered.
+    auto o = FindLive(request.id);
+    if (!o || o->SettingsToEdit().dialog != request.dialog)
+        return 0;
+    oldCode = newCode = o->Code();
+    std::optional<FLOW_SETTINGS> updated = o->EditedSettings(answer, services_.names);
+    if (!updated)
         return 0;
     if (previousSettings)
         *previousSettings = o->Settings();
-    SettingsEditContext ctx{*dialogs_, services_.names};
-    return o->EditSettings(ctx, oldCode, newCode);
+    o->SetSettings(*updated);
+    newCode = o->Code();
+    Changed();
+    return 1;
 }
 
 void CFlowObjectManager::MoveObjectsBy(const std::vector<ObjectId>& ids, int dx, int dy) {
@@ -575,6 +648,7 @@ void CFlowObjectManager::MoveObjectsBy(const std::vector<ObjectId>& ids, int dx,
     for (ObjectId id : ids)
         if (auto o = FindObject(id))
             o->MoveBy(-dx, -dy);
+    Changed();
     selection_ = ids;
     ValidateLines();
     UpdateJoined();
@@ -585,6 +659,7 @@ void CFlowObjectManager::SetObjectsCode(const std::vector<ObjectId>& ids, CodePa
     for (ObjectId id : ids)
         if (auto o = FindObject(id))
             o->SetCode(code);
+    Changed();
     selection_ = ids;
     UpdateJoined();
 }
@@ -595,6 +670,7 @@ void CFlowObjectManager::SetObjectsSettings(const std::vector<ObjectId>& ids,
     for (ObjectId id : ids)
         if (auto o = FindObject(id))
             o->SetSettings(settings);
+    Changed();
     selection_ = ids;
     UpdateJoined();
 }

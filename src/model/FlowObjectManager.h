@@ -6,6 +6,7 @@
 // duration; the transfer worker takes the same lock while it builds the
 // program image.
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -13,47 +14,31 @@
 #include <utility>
 #include <vector>
 
+#include "model/ChartLock.h"
 #include "model/CopyObjectMemory.h"
 #include "model/FlowObjects.h"
 #include "model/Lines.h"
+#include "model/Notice.h"
+#include "model/SettingsDialogs.h"
 
 namespace vok {
 
 class ICanvas;
-class IPrompts;
-class ISettingsDialogs;
 class ISymbolPainter;
 class QEVAAddrGenerator;
 class UidGenerator;
 struct NameTables;
 
-// Messages of the chart's limits, shared by the palette check and paste.
-namespace texts {
-inline constexpr const char* kSymbolLimit = "使用可能な図記号は%3d個です";
-inline constexpr const char* kStartLimit = "開始は1つのフローチャートに1個です";
-inline constexpr const char* kEndLimit = "終了は1つのフローチャートに1個です";
-inline constexpr const char* kLoopBeginLimit = "くり返しはフローチャートに%d個以内です";
-inline constexpr const char* kLoopEndLimit = "もどるはフローチャートに%d個以内です";
-inline constexpr const char* kTooManyBendPoints = "ラインの途中ポイントが最大数を超えました。";
-inline constexpr const char* kPasteNothing = "貼り付けるデータがありません";
-inline constexpr const char* kPasteSymbolLimit = "貼り付けできません(使用可能な図記号は%3d個です)";
-inline constexpr const char* kPasteStartLimit = "貼り付けできません(開始は1つのフローチャートに1個です)";
-inline constexpr const char* kPasteEndLimit = "貼り付けできません(終了は1つのフローチャートに1個です)";
-inline constexpr const char* kPasteLoopBeginLimit =
-    "貼り付けできません(くり返しはフローチャートに%d個以内です)";
-inline constexpr const char* kPasteLoopEndLimit =
-    "貼り付けできません(もどるはフローチャートに%d個以内です)";
-} // namespace texts
-
 // printf-style formatting of one integer into a message text.
 std::string FormatInt(const char* format, int value);
 
 // The process-wide collaborators the chart works with. They outlive it.
+// The chart shows nothing to the pupil: what it refuses comes back to the
+// caller as a notice.
 struct ChartServices {
     UidGenerator& ids;
     QEVAAddrGenerator& addresses;
     const NameTables& names;
-    IPrompts& prompts;
 };
 
 struct AddressPair {
@@ -63,8 +48,29 @@ struct AddressPair {
 };
 
 struct DeleteResult {
-    std::vector<ObjectId> ids;         // every id deleted, without duplicates
+    std::vector<ObjectId> ids;          // every id deleted, without duplicates
     std::vector<AddressPair> addresses; // (id, entry) of each deleted symbol
+};
+
+// Whether a symbol of a kind may be added to the chart: 0 yes, 1 the symbol
+// limit, 2 a second start or end, 3 the loop limit, with the refusal's text.
+struct SymbolLimitCheck {
+    int refusal = 0;
+    std::optional<Notice> notice;
+};
+
+// A bend point of the line in progress: 1 added, 0 refused (with the text
+// when the line already has all its bend points).
+struct LinePointResult {
+    int added = 0;
+    std::optional<Notice> notice;
+};
+
+// The ids pasted, now the selection; empty after one of the refusals, whose
+// text comes with it.
+struct PasteResult {
+    std::vector<ObjectId> ids;
+    std::optional<Notice> notice;
 };
 
 struct MoveSnapshotResult {
@@ -84,11 +90,15 @@ public:
     CFlowObjectManager& operator=(const CFlowObjectManager&) = delete;
 
     // The chart's lock, for callers that need several operations as one.
-    std::recursive_mutex& Lock() const { return lock_; }
+    ChartLock& Lock() const { return lock_; }
 
     void SetSymbolPainter(ISymbolPainter* painter);
-    void SetSettingsDialogs(ISettingsDialogs* dialogs);
     const ChartServices& Services() const { return services_; }
+
+    // Counts every change of what the chart holds or draws (objects, their
+    // positions, code and links, the line in progress, the rubber band), not
+    // of the selection: equal before and after means nothing changed.
+    std::uint64_t Revision() const;
 
     // --- creation -----------------------------------------------------------
     ObjectId CreateSymbol(int kind, int x, int y);
@@ -102,7 +112,7 @@ public:
 
     // --- lines in progress ------------------------------------------------------
     void BeginLine(int key, ObjectId id, int x, int y);
-    int AddLinePoint(int x, int y);
+    LinePointResult AddLinePoint(int x, int y);
     void TrackLine(int x, int y);
     int StepBackLine();
     ObjectId FinishLine(ObjectId endId, int x, int y);
@@ -116,6 +126,9 @@ public:
     int CountLoopBegins() const;
     int CountLoopEnds() const;
     int SymbolCount() const; // used address entries
+    // The limits a new symbol of this kind would break, symbol count first,
+    // as choosing it on the palette checks them.
+    SymbolLimitCheck CheckNewSymbol(int kind) const;
     Rect GetExtent() const;
     // Snapshot of the object list in chart order (deleted ones included).
     std::vector<std::shared_ptr<IFLOWOBJECT>> Objects() const;
@@ -137,10 +150,21 @@ public:
     void UpdateJoined();
 
     // --- settings -----------------------------------------------------------------
-    // The symbol's settings dialog; 0 when the id is absent or deleted.
-    // previousSettings, when given, receives the settings before the edit.
-    int EditSettings(ObjectId id, CodePair& oldCode, CodePair& newCode,
-                     FLOW_SETTINGS* previousSettings = nullptr);
+    // A settings edit comes in two steps with the dialog in between, which
+    // runs without the chart's lock. First the dialog a live object is edited
+    // in and the values it opens with; nothing when the id is absent or
+    // deleted.
+    std::optional<SettingsEditRequest> ReadSettingsForEdit(ObjectId id) const;
+    // Then the pupil's answer applied: 1 when the object took new settings.
+    // 0, with nothing changed, when the object is no longer live or no longer
+    // edited in the dialog that ran, or that dialog sets nothing. Both codes
+    // receive the current code first; previousSettings, when given, receives
+    // the settings before the change.
+    int ApplySettingsEdit(const SettingsEditRequest& request, const SettingsEditAnswer& answer,
+                          CodePair& oldCode, CodePair& newCode,
+                          FLOW_SETTINGS* previousSettings = nullptr);
+    // Undoes a recorded move: moves the objects by (-dx, -dy), the negated
+    // offset that the move step holds, and selects them.
     void MoveObjectsBy(const std::vector<ObjectId>& ids, int dx, int dy);
     void SetObjectsCode(const std::vector<ObjectId>& ids, CodePair code);
     // Restores whole settings (names, indexes, function objects and code).
@@ -163,7 +187,6 @@ public:
     void StartBand(int x, int y);
     void TrackBand(int x, int y);
     int FinishBand();
-    Rect RubberBand() const;
     std::vector<ObjectId> ObjectsInRect(int x0, int y0, int x1, int y1) const;
     void MoveSelectionTo(int x, int y);
     void BeginMove(int scrollX, int scrollY);
@@ -171,7 +194,7 @@ public:
 
     // --- clipboard ----------------------------------------------------------------
     void CopySelection();
-    std::vector<ObjectId> PasteClipboard(bool atPoint, int x, int y);
+    PasteResult PasteClipboard(bool atPoint, int x, int y);
     bool IsClipboardEmpty() const;
     const CopyObjectMemory& Clipboard() const { return clipboard_; }
 
@@ -190,10 +213,12 @@ private:
     void UpdateJoinedFor(IFLOWOBJECT& added);
     IFLOWOBJECT* AddFromRecord(const FLOW_RECORD& record);
 
-    mutable std::recursive_mutex lock_;
+    void Changed() { ++revision_; }
+
+    mutable ChartLock lock_;
     ChartServices services_;
     ISymbolPainter* painter_ = nullptr;
-    ISettingsDialogs* dialogs_ = nullptr;
+    std::uint64_t revision_ = 0;
 
     CVirtualLine pendingLine_;
     std::vector<std::shared_ptr<IFLOWOBJECT>> objects_;
@@ -207,7 +232,8 @@ private:
     CopyObjectMemory clipboard_;
     Rect rubberBand_;
 
-    // Object by id, for the lookups that every line and link needs.
+    // Object by id, for the lookups that every line and link needs; as long
+    // as the largest id appended so far.
     std::vector<IFLOWOBJECT*> byId_;
 
     // Scratch table of UpdateJoined: connector anchor -> the symbol(s) there.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "model/ChartTexts.h"
 #include "model/FlowObjectManager.h"
-#include "model/Prompts.h"
 #include "model/UidGenerator.h"
 
 namespace vok {
@@ -100,17 +100,14 @@ Point CFlowObjectManager::GrabOffset() const {
 void CFlowObjectManager::StartBand(int x, int y) {
     std::lock_guard g(lock_);
     rubberBand_ = {x, y, x, y};
+    Changed();
 }
 
 void CFlowObjectManager::TrackBand(int x, int y) {
     std::lock_guard g(lock_);
     rubberBand_.right = x;
     rubberBand_.bottom = y;
-}
-
-Rect CFlowObjectManager::RubberBand() const {
-    std::lock_guard g(lock_);
-    return rubberBand_;
+    Changed();
 }
 
 std::vector<ObjectId> CFlowObjectManager::ObjectsInRect(int x0, int y0, int x1, int y1) const {
@@ -151,15 +148,19 @@ void CFlowObjectManager::MoveSelectionTo(int x, int y) {
         newTop = SHEET_HEIGHT - height;
     const int dx = newLeft - left;
     const int dy = newTop - top;
+    int movedObjects = 0;
     int movedSymbols = 0;
     for (ObjectId id : selection_) {
         IFLOWOBJECT* o = FindRaw(id);
         if (o && !o->Deleted()) {
             o->MoveBy(dx, dy);
+            ++movedObjects;
             movedSymbols += o->IsLine() ? 0 : 1;
         }
     }
     selectionBounds_ = selectionBounds_.Offset(dx, dy);
+    if (movedObjects != 0 && (dx != 0 || dy != 0))
+        Changed();
     // Joined flags depend only on where symbols stand relative to each other:
     // when no symbol moved, or every live symbol moved together, none changes.
     if (movedSymbols == 0 || (dx == 0 && dy == 0))
@@ -212,13 +213,12 @@ bool CFlowObjectManager::IsClipboardEmpty() const {
     return clipboard_.IsEmpty();
 }
 
-std::vector<ObjectId> CFlowObjectManager::PasteClipboard(bool atPoint, int x, int y) {
+PasteResult CFlowObjectManager::PasteClipboard(bool atPoint, int x, int y) {
     std::lock_guard g(lock_);
     ClearSelection();
     const int copied = static_cast<int>(clipboard_.Symbols().size());
-    auto refuse = [&](const std::string& text) {
-        services_.prompts.MessageBox(text, MessageIcon::None);
-        return std::vector<ObjectId>{};
+    auto refuse = [](const std::string& text) {
+        return PasteResult{{}, Notice{text, MessageIcon::None}};
     };
     if (clipboard_.IsEmpty())
         return refuse(texts::kPasteNothing);
@@ -281,7 +281,7 @@ std::vector<ObjectId> CFlowObjectManager::PasteClipboard(bool atPoint, int x, in
         MoveSelectionTo(x, y);
     else
         MoveSelectionTo(selectionBounds_.left + GRID_CELL, selectionBounds_.top + GRID_CELL);
-    return selection_;
+    return {selection_, std::nullopt};
 }
 
 } // namespace vok

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "codegen/ObjectCode.h"
-#include "codegen/QEVAAddrGenerator.h"
 #include "model/Canvas.h"
-#include "model/SettingsDialogs.h"
 #include "model/SymbolPainter.h"
 #include "model/SymbolSettings.h"
 #include "model/UidGenerator.h"
@@ -15,7 +12,9 @@ namespace vok {
 IFLOWOBJECT::IFLOWOBJECT(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& settings)
     : pool_(pool), id_(id), kind_(kind), settings_(settings) {}
 
-IFLOWOBJECT::~IFLOWOBJECT() { pool_.ReleaseId(id_); }
+IFLOWOBJECT::~IFLOWOBJECT() {
+    pool_.ReleaseId(id_);
+}
 
 void IFLOWOBJECT::MoveBy(int dx, int dy) {
     bounds_ = bounds_.Offset(dx, dy);
@@ -56,16 +55,17 @@ HIT_RESULT IFLOWOBJECT::HitConnectors(int x, int y) const {
     return r;
 }
 
-bool IFLOWOBJECT::Intersects(const Rect& r) const { return r.Intersects(bounds_); }
+bool IFLOWOBJECT::Intersects(const Rect& r) const {
+    return r.Intersects(bounds_);
+}
 
-int IFLOWOBJECT::EditSettings(SettingsEditContext&, CodePair&, CodePair&) { return 0; }
+SettingsEditRequest IFLOWOBJECT::SettingsToEdit() const {
+    return {id_, SettingsDialogKind::None, {}, -1, {}};
+}
 
-CodePair IFLOWOBJECT::ObjectCode(const QEVAAddrGenerator&) const { return Code(); }
-
-int IFLOWOBJECT::Commit(const FLOW_SETTINGS& updated, CodePair& newCode) {
-    settings_ = updated;
-    newCode = Code();
-    return 1;
+std::optional<FLOW_SETTINGS> IFLOWOBJECT::EditedSettings(const SettingsEditAnswer&,
+                                                         const NameTables&) const {
+    return std::nullopt;
 }
 
 // ---------------------------------------------------------------------------
@@ -91,10 +91,15 @@ void FlowSymbol::Draw(ICanvas& canvas, ISymbolPainter* painter, bool highlighted
 }
 
 namespace {
-// Dialogs that have nothing to set: whatever the pupil presses, nothing changes.
-int NoSettings(SettingsEditContext& ctx) {
-    ctx.dialogs.ShowNoSettings();
-    return 0;
+// Whatever the pupil presses in this dialog, nothing changes.
+SettingsEditRequest NoSettings(ObjectId id) {
+    return {id, SettingsDialogKind::NoSettings, {}, -1, {}};
+}
+
+FLOW_SETTINGS WithCode(FLOW_SETTINGS settings, CodePair code) {
+    settings.codeA = code.codeA;
+    settings.codeB = code.codeB;
+    return settings;
 }
 } // namespace
 
@@ -102,115 +107,83 @@ FLOW_START::FLOW_START(UidGenerator& pool, ObjectId id, int kind, const FLOW_SET
                        int y)
     : FlowSymbol(pool, id, kind, s, x, y, {CONNECTOR_NEXT}) {}
 
-int FLOW_START::EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) {
-    oldCode = newCode = Code();
-    return NoSettings(ctx);
-}
-
-CodePair FLOW_START::ObjectCode(const QEVAAddrGenerator& addresses) const {
-    CodePair c = Code();
-    const std::uint8_t next = ResolveLink(connectors_, CONNECTOR_NEXT, addresses);
-    c.SetInstructionByte(1, 0x00);
-    c.SetInstructionByte(2, next);
-    c.SetInstructionByte(3, next);
-    return c;
+SettingsEditRequest FLOW_START::SettingsToEdit() const {
+    return NoSettings(id_);
 }
 
 FLOW_END::FLOW_END(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x, int y)
     : FlowSymbol(pool, id, kind, s, x, y, {CONNECTOR_IN}) {}
 
-int FLOW_END::EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) {
-    oldCode = newCode = Code();
-    return NoSettings(ctx);
-}
-
-CodePair FLOW_END::ObjectCode(const QEVAAddrGenerator&) const {
-    CodePair c = Code();
-    c.SetInstructionByte(1, 0x00);
-    c.SetInstructionByte(2, 0x01);
-    c.SetInstructionByte(3, 0x01);
-    return c;
-}
-
-CodePair FlowNextLinked::ObjectCode(const QEVAAddrGenerator& addresses) const {
-    CodePair c = Code();
-    c.SetInstructionByte(1, ResolveLink(connectors_, CONNECTOR_NEXT, addresses));
-    return c;
+SettingsEditRequest FLOW_END::SettingsToEdit() const {
+    return NoSettings(id_);
 }
 
 FLOW_MOVE::FLOW_MOVE(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x,
                      int y)
-    : FlowNextLinked(pool, id, kind, s, x, y, {CONNECTOR_IN, CONNECTOR_NEXT}) {}
+    : FlowSymbol(pool, id, kind, s, x, y, {CONNECTOR_IN, CONNECTOR_NEXT}) {}
 
-int FLOW_MOVE::EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) {
-    oldCode = newCode = Code();
+SettingsEditRequest FLOW_MOVE::SettingsToEdit() const {
     if (settings_.placeholder)
-        return NoSettings(ctx);
-    auto choice = ctx.dialogs.EditOperation(OperationChoiceFromCode(Code()));
-    if (!choice)
-        return 0;
-    FLOW_SETTINGS updated = settings_;
-    CodePair code = ApplyOperationChoice(Code(), *choice);
-    updated.codeA = code.codeA;
-    updated.codeB = code.codeB;
-    RefreshMoveNames(updated, ctx.names);
-    return Commit(updated, newCode);
+        return NoSettings(id_);
+    return {id_, SettingsDialogKind::Operation, OperationChoiceFromCode(Code()), -1, {}};
+}
+
+std::optional<FLOW_SETTINGS> FLOW_MOVE::EditedSettings(const SettingsEditAnswer& answer,
+                                                       const NameTables& names) const {
+    if (settings_.placeholder)
+        return std::nullopt;
+    FLOW_SETTINGS updated = WithCode(settings_, ApplyOperationChoice(Code(), answer.operation));
+    RefreshMoveNames(updated, names);
+    return updated;
 }
 
 FLOW_SENSOR::FLOW_SENSOR(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x,
                          int y)
     : FlowSymbol(pool, id, kind, s, x, y, {CONNECTOR_IN, CONNECTOR_NEXT, CONNECTOR_BRANCH}) {}
 
-int FLOW_SENSOR::EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) {
-    oldCode = newCode = Code();
+SettingsEditRequest FLOW_SENSOR::SettingsToEdit() const {
     if (settings_.placeholder)
-        return NoSettings(ctx);
-    auto item = ctx.dialogs.EditSensor(SensorItemForTypeIndex(settings_.typeIndex));
-    if (!item)
-        return 0;
-    FLOW_SETTINGS updated = settings_;
-    CodePair code = Code();
-    int typeIndex = settings_.typeIndex;
-    ApplySensorChoice(code, typeIndex, *item);
-    updated.codeA = code.codeA;
-    updated.codeB = code.codeB;
-    RefreshSensorNames(updated, typeIndex, ctx.names);
-    return Commit(updated, newCode);
+        return NoSettings(id_);
+    return {id_, SettingsDialogKind::Sensor, {}, SensorItemForTypeIndex(settings_.typeIndex), {}};
 }
 
-CodePair FLOW_SENSOR::ObjectCode(const QEVAAddrGenerator& addresses) const {
-    CodePair c = Code();
-    c.SetInstructionByte(2, ResolveLink(connectors_, CONNECTOR_NEXT, addresses));
-    c.SetInstructionByte(3, ResolveLink(connectors_, CONNECTOR_BRANCH, addresses));
-    return c;
+std::optional<FLOW_SETTINGS> FLOW_SENSOR::EditedSettings(const SettingsEditAnswer& answer,
+                                                         const NameTables& names) const {
+    if (settings_.placeholder)
+        return std::nullopt;
+    CodePair code = Code();
+    int typeIndex = settings_.typeIndex;
+    ApplySensorChoice(code, typeIndex, answer.sensorItem);
+    FLOW_SETTINGS updated = WithCode(settings_, code);
+    RefreshSensorNames(updated, typeIndex, names);
+    return updated;
 }
 
 FLOW_LOOPBEGIN::FLOW_LOOPBEGIN(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s,
                                int x, int y)
-    : FlowNextLinked(pool, id, kind, s, x, y, {CONNECTOR_IN, CONNECTOR_NEXT}) {}
+    : FlowSymbol(pool, id, kind, s, x, y, {CONNECTOR_IN, CONNECTOR_NEXT}) {}
 
-int FLOW_LOOPBEGIN::EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) {
-    oldCode = newCode = Code();
+SettingsEditRequest FLOW_LOOPBEGIN::SettingsToEdit() const {
     if (settings_.placeholder)
-        return NoSettings(ctx);
-    auto text = ctx.dialogs.EditLoopBegin(LoopCountTextFromCode(Code()));
-    if (!text)
-        return 0;
-    FLOW_SETTINGS updated = settings_;
-    CodePair code = ApplyLoopCount(Code(), *text);
-    updated.codeA = code.codeA;
-    updated.codeB = code.codeB;
-    RefreshLoopBeginNames(updated, ctx.names);
-    return Commit(updated, newCode);
+        return NoSettings(id_);
+    return {id_, SettingsDialogKind::LoopBegin, {}, -1, LoopCountTextFromCode(Code())};
 }
 
-FLOW_LOOPEND::FLOW_LOOPEND(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s,
-                           int x, int y)
-    : FlowNextLinked(pool, id, kind, s, x, y, {CONNECTOR_IN, CONNECTOR_NEXT}) {}
+std::optional<FLOW_SETTINGS> FLOW_LOOPBEGIN::EditedSettings(const SettingsEditAnswer& answer,
+                                                            const NameTables& names) const {
+    if (settings_.placeholder)
+        return std::nullopt;
+    FLOW_SETTINGS updated = WithCode(settings_, ApplyLoopCount(Code(), answer.loopCount));
+    RefreshLoopBeginNames(updated, names);
+    return updated;
+}
 
-int FLOW_LOOPEND::EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) {
-    oldCode = newCode = Code();
-    return NoSettings(ctx);
+FLOW_LOOPEND::FLOW_LOOPEND(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x,
+                           int y)
+    : FlowSymbol(pool, id, kind, s, x, y, {CONNECTOR_IN, CONNECTOR_NEXT}) {}
+
+SettingsEditRequest FLOW_LOOPEND::SettingsToEdit() const {
+    return NoSettings(id_);
 }
 
 std::shared_ptr<IFLOWOBJECT> MakeSymbol(UidGenerator& pool, ObjectId id, int kind,

@@ -2,26 +2,19 @@
 // Flow objects: the six kinds of flowchart symbol and the connecting line.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "model/Connectors.h"
 #include "model/FlowTypes.h"
+#include "model/SettingsDialogs.h"
 
 namespace vok {
 
 class ICanvas;
 class ISymbolPainter;
-class ISettingsDialogs;
-class QEVAAddrGenerator;
 class UidGenerator;
 struct NameTables;
-
-// What a settings edit needs from outside: the dialogs that ask the pupil and
-// the name tables that renew the symbol's names afterwards.
-struct SettingsEditContext {
-    ISettingsDialogs& dialogs;
-    const NameTables& names;
-};
 
 class IFLOWOBJECT : public std::enable_shared_from_this<IFLOWOBJECT> {
 public:
@@ -31,31 +24,38 @@ public:
     // Gives the id back to the pool.
     virtual ~IFLOWOBJECT();
 
-    // Slot 1. Symbols leave their outline and label to the painter, then mark
-    // their free connectors.
+    // Draws the object. Symbols leave their outline and label to the painter,
+    // then mark their free connectors.
     virtual void Draw(ICanvas& canvas, ISymbolPainter* painter, bool highlighted,
                       bool withConnectors, bool lineMode) const = 0;
-    // Slot 2.
+    // Offsets the bounds and re-anchors every connector; no clamping (the
+    // chart keeps a moved selection inside the sheet).
     virtual void MoveBy(int dx, int dy);
-    // Slot 3.
+    // Replaces the two code words, nothing else of the settings.
     void SetCode(CodePair code);
-    // Slot 4.
+    // Id, kind, top-left and a copy of the settings, as files, the clipboard
+    // and the history carry a symbol.
     FLOW_RECORD GetRecord() const;
-    // Slot 5.
+    // Id, kind and line geometry, as files, the clipboard and the history
+    // carry a line.
     LINE_RECORD GetLineRecord() const;
-    // Slot 6.
+    // HIT_BODY and the id when the point lies in the bounds (left and top
+    // inclusive, right and bottom exclusive).
     virtual HIT_RESULT HitBody(int x, int y) const;
-    // Slot 7.
+    // The flags of the hittable connectors at the point, and the id when any.
     HIT_RESULT HitConnectors(int x, int y) const;
-    // Slot 8.
+    // True when the rectangle overlaps the bounds in a non-empty area.
     virtual bool Intersects(const Rect& r) const;
-    // Slot 9.
+    // Grows the rectangle to hold the bounds (empty rectangles add nothing).
     void AddToBounds(Rect& r) const { r = r.UnionWith(bounds_); }
-    // Slot 10. Both outputs receive the current code first; on a confirmed
-    // change the new code is stored, written to newCode and 1 is returned.
-    virtual int EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode);
-    // Slot 11. The 8-byte record with the link bytes filled in.
-    virtual CodePair ObjectCode(const QEVAAddrGenerator& addresses) const;
+    // The dialog that edits the settings and the current values it opens
+    // with. Lines have none.
+    virtual SettingsEditRequest SettingsToEdit() const;
+    // The settings after the pupil's choices in that dialog, through the value
+    // rules of the dialogs and the name tables; nothing when the dialog sets
+    // nothing. The object itself is not changed.
+    virtual std::optional<FLOW_SETTINGS> EditedSettings(const SettingsEditAnswer& answer,
+                                                        const NameTables& names) const;
 
     ObjectId Id() const { return id_; }
     int Kind() const { return kind_; }
@@ -71,9 +71,6 @@ public:
     const LINE_INFO& LineInfo() const { return lineInfo_; }
 
 protected:
-    // Applies a confirmed new code and refreshed settings.
-    int Commit(const FLOW_SETTINGS& updated, CodePair& newCode);
-
     UidGenerator& pool_;
     std::int32_t deleted_ = 0;
     ObjectId id_;
@@ -96,48 +93,43 @@ public:
 class FLOW_START final : public FlowSymbol {
 public:
     FLOW_START(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x, int y);
-    int EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) override;
-    CodePair ObjectCode(const QEVAAddrGenerator& addresses) const override;
+    SettingsEditRequest SettingsToEdit() const override;
 };
 
 class FLOW_END final : public FlowSymbol {
 public:
     FLOW_END(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x, int y);
-    int EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) override;
-    CodePair ObjectCode(const QEVAAddrGenerator& addresses) const override;
+    SettingsEditRequest SettingsToEdit() const override;
 };
 
-// Motor operations, loop begins and loop ends share one object-code rule:
-// byte 1 is the next link.
-class FlowNextLinked : public FlowSymbol {
-public:
-    using FlowSymbol::FlowSymbol;
-    CodePair ObjectCode(const QEVAAddrGenerator& addresses) const override;
-};
-
-class FLOW_MOVE final : public FlowNextLinked {
+class FLOW_MOVE final : public FlowSymbol {
 public:
     FLOW_MOVE(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x, int y);
-    int EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) override;
+    SettingsEditRequest SettingsToEdit() const override;
+    std::optional<FLOW_SETTINGS> EditedSettings(const SettingsEditAnswer& answer,
+                                                const NameTables& names) const override;
 };
 
 class FLOW_SENSOR final : public FlowSymbol {
 public:
     FLOW_SENSOR(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x, int y);
-    int EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) override;
-    CodePair ObjectCode(const QEVAAddrGenerator& addresses) const override;
+    SettingsEditRequest SettingsToEdit() const override;
+    std::optional<FLOW_SETTINGS> EditedSettings(const SettingsEditAnswer& answer,
+                                                const NameTables& names) const override;
 };
 
-class FLOW_LOOPBEGIN final : public FlowNextLinked {
+class FLOW_LOOPBEGIN final : public FlowSymbol {
 public:
     FLOW_LOOPBEGIN(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x, int y);
-    int EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) override;
+    SettingsEditRequest SettingsToEdit() const override;
+    std::optional<FLOW_SETTINGS> EditedSettings(const SettingsEditAnswer& answer,
+                                                const NameTables& names) const override;
 };
 
-class FLOW_LOOPEND final : public FlowNextLinked {
+class FLOW_LOOPEND final : public FlowSymbol {
 public:
     FLOW_LOOPEND(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x, int y);
-    int EditSettings(SettingsEditContext& ctx, CodePair& oldCode, CodePair& newCode) override;
+    SettingsEditRequest SettingsToEdit() const override;
 };
 
 // Builds the symbol class for a kind 0..13; nothing for any other kind.

@@ -3,17 +3,10 @@
 // generator, the chart file and the edit history.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "model/Geometry.h"
-
-namespace Utility {
-// Reference-counted owning pointer: copies share the object, the last copy
-// destroys it.
-template <class T> using smart_ptr = std::shared_ptr<T>;
-} // namespace Utility
 
 namespace vok {
 
@@ -37,7 +30,9 @@ enum ObjectKind : std::int32_t {
     KIND_LINE = 14,
 };
 
-constexpr bool IsSymbolKind(int kind) { return kind >= KIND_START && kind <= KIND_LOOPEND; }
+constexpr bool IsSymbolKind(int kind) {
+    return kind >= KIND_START && kind <= KIND_LOOPEND;
+}
 
 constexpr int MAX_SYMBOLS = 100;
 constexpr int MAX_LOOPS = 10;

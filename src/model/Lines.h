@@ -21,11 +21,9 @@ public:
     HIT_RESULT HitBody(int x, int y) const override;
     bool Intersects(const Rect& r) const override;
 
-    // The path thickened by 3 units on every side, one rectangle per segment.
-    const std::vector<Rect>& Region() const { return region_; }
-
 private:
     void BuildRegion();
+    // The path thickened by 3 units on every side, one rectangle per segment.
     std::vector<Rect> region_;
 };
 

@@ -3,16 +3,15 @@
 // freshly started editor has them: what the command-line tool, the tests,
 // the benchmarks and the fuzzer each need once.
 
-#include "codegen/NameTables.h"
-#include "codegen/QEVAAddrGenerator.h"
 #include "model/FlowObjectManager.h"
+#include "model/NameTables.h"
+#include "model/QEVAAddrGenerator.h"
 #include "model/UidGenerator.h"
 
 namespace vok {
 
 struct StandaloneChart {
-    explicit StandaloneChart(IPrompts& prompts)
-        : chart(ChartServices{ids, addresses, names, prompts}) {}
+    StandaloneChart() : chart(ChartServices{ids, addresses, names}) {}
     StandaloneChart(const StandaloneChart&) = delete;
     StandaloneChart& operator=(const StandaloneChart&) = delete;
 

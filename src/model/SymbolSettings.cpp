@@ -8,8 +8,7 @@
 #include <locale.h>
 #endif
 
-#include "codegen/NameTables.h"
-#include "codegen/ObjectCode.h"
+#include "model/NameTables.h"
 
 namespace vok {
 
@@ -17,7 +16,9 @@ namespace {
 constexpr int kMotionValues[9] = {1, 2, 3, 4, 11, 12, 5, 6, 7};
 constexpr int kSpeedValues[3] = {2, 4, 6};
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // The leading number of a text as the C library reads it in the "C" locale
 // (blanks, sign, decimal or hexadecimal digits, exponent), whatever locale
@@ -63,7 +64,9 @@ void SetNames(FLOW_SETTINGS& s, const NameTables& names, const std::string& type
 }
 } // namespace
 
-int MotionValueForItem(int item) { return item >= 0 && item < 9 ? kMotionValues[item] : 0; }
+int MotionValueForItem(int item) {
+    return item >= 0 && item < 9 ? kMotionValues[item] : 0;
+}
 
 int MotionItemForValue(int value) {
     for (int i = 0; i < 9; ++i)
@@ -72,7 +75,9 @@ int MotionItemForValue(int value) {
     return -1;
 }
 
-int SpeedValueForItem(int item) { return item >= 0 && item < 3 ? kSpeedValues[item] : 0; }
+int SpeedValueForItem(int item) {
+    return item >= 0 && item < 3 ? kSpeedValues[item] : 0;
+}
 
 int SpeedItemForValue(int value) {
     for (int i = 0; i < 3; ++i)
@@ -83,16 +88,26 @@ int SpeedItemForValue(int value) {
 
 const char* MotorTypeNameForMotion(int motionValue) {
     switch (motionValue) {
-    case 1: return "op_fwd";
-    case 2: return "op_back";
-    case 3: return "op_rturn";
-    case 4: return "op_lturn";
-    case 5: return "op_rtwist";
-    case 6: return "op_ltwist";
-    case 7: return "op_stop";
-    case 11: return "op_brturn";
-    case 12: return "op_blturn";
-    default: return "";
+    case 1:
+        return "op_fwd";
+    case 2:
+        return "op_back";
+    case 3:
+        return "op_rturn";
+    case 4:
+        return "op_lturn";
+    case 5:
+        return "op_rtwist";
+    case 6:
+        return "op_ltwist";
+    case 7:
+        return "op_stop";
+    case 11:
+        return "op_brturn";
+    case 12:
+        return "op_blturn";
+    default:
+        return "";
     }
 }
 
@@ -130,13 +145,25 @@ int ParseLoopCount(const std::string& text) {
     return ClampLoopCount(static_cast<int>(negative ? -value : value));
 }
 
-int ClampLoopCount(int count) { return count < 2 ? 2 : (count > 200 ? 200 : count); }
+int ClampLoopCount(int count) {
+    return count < 2 ? 2 : (count > 200 ? 200 : count);
+}
 
 int SensorItemForTypeIndex(int typeIndex) {
     return typeIndex >= 11 && typeIndex <= 18 ? typeIndex - 11 : -1;
 }
 
-int SensorTypeIndexForItem(int item) { return item >= 0 && item <= 7 ? item + 11 : -1; }
+int SensorTypeIndexForItem(int item) {
+    return item >= 0 && item <= 7 ? item + 11 : -1;
+}
+
+std::uint8_t SensorOpcodeForTypeIndex(int typeIndex) {
+    // Port 3 and port 4 each serve two sensors; only the type name differs.
+    static constexpr std::uint8_t opcodes[8] = {0x81, 0x82, 0x83, 0x84, 0x83, 0x84, 0x85, 0x86};
+    if (typeIndex < 11 || typeIndex > 18)
+        return 0;
+    return opcodes[typeIndex - 11];
+}
 
 OperationChoice OperationChoiceFromCode(CodePair code) {
     const std::uint8_t b0 = code.InstructionByte(0);

@@ -2,6 +2,7 @@
 // What the settings dialogs compute: the pupil's raw choices turned into
 // instruction bytes and names, and the current code shown as choices.
 
+#include <cstdint>
 #include <string>
 
 #include "model/FlowTypes.h"
@@ -12,10 +13,10 @@ namespace vok {
 struct NameTables;
 
 // Motor operation: motion item 0..8 and its motion value, speed item 0..2.
-int MotionValueForItem(int item);   // 0 for no item
-int MotionItemForValue(int value);  // -1 when the value has no item
-int SpeedValueForItem(int item);    // 2, 4, 6, or 0 for no item
-int SpeedItemForValue(int value);   // -1 when the value has no item
+int MotionValueForItem(int item);                    // 0 for no item
+int MotionItemForValue(int value);                   // -1 when the value has no item
+int SpeedValueForItem(int item);                     // 2, 4, 6, or 0 for no item
+int SpeedItemForValue(int value);                    // -1 when the value has no item
 const char* MotorTypeNameForMotion(int motionValue); // "" for an unknown motion
 
 // Time text to hundredths of a second, independent of the user's locale:
@@ -31,6 +32,8 @@ int ClampLoopCount(int count);
 // Sensor rows of the dialog: item 0..7 <-> type index 11..18.
 int SensorItemForTypeIndex(int typeIndex); // -1 when none matches
 int SensorTypeIndexForItem(int item);      // -1 for no item
+// Sensor opcode (0x81..0x86) for a sensor type index 11..18, 0 for others.
+std::uint8_t SensorOpcodeForTypeIndex(int typeIndex);
 
 OperationChoice OperationChoiceFromCode(CodePair code);
 CodePair ApplyOperationChoice(CodePair code, const OperationChoice& choice);

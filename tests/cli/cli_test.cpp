@@ -15,12 +15,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "codegen/NameTables.h"
-#include "codegen/QEVAAddrGenerator.h"
 #include "codegen/TNKProgramManager.h"
 #include "document/ChartFile.h"
 #include "model/FlowObjectManager.h"
+#include "model/NameTables.h"
 #include "model/Prompts.h"
+#include "model/QEVAAddrGenerator.h"
 #include "model/UidGenerator.h"
 
 extern char** environ;
@@ -119,7 +119,7 @@ std::string ImageOf(const std::string& path) {
     vok::QEVAAddrGenerator addresses;
     vok::NameTables names;
     vok::SilentPrompts prompts;
-    vok::CFlowObjectManager chart(vok::ChartServices{ids, addresses, names, prompts});
+    vok::CFlowObjectManager chart(vok::ChartServices{ids, addresses, names});
     vok::REPORT_HEADER report;
     EXPECT_EQ(vok::ReadChartFile(chart, path, report).ok, 1);
     const vok::ProgramImage image = vok::BuildProgramImage(chart);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "codegen/NameTables.h"
+#include "model/NameTables.h"
 
 using vok::NameEntry;
 using vok::NameTables;
@@ -13,13 +13,20 @@ TEST(NameTables, LookupGivesEachTablesOwnNumber) {
         int index;
     };
     const Case cases[] = {
-        {t.flowObjects, "op_fwd", 2},      {t.funcObjects, "op_fwd", 3},
-        {t.flowObjects, "start_flow", 0},  {t.funcObjects, "start_flow", 1},
-        {t.flowObjects, "op_rtwist", 6},   {t.flowObjects, "op_brturn", 8},
-        {t.flowObjects, "op_sensor42", 16}, {t.funcObjects, "loop_end", 21},
-        {t.flowObjects, "nop", -1},        {t.funcObjects, "nop", 0},
-        {t.symbols, "端子", 0},            {t.symbols, "ループ端", 3},
-        {t.symbols, "定義済み処理", 4},    {t.symbols, "並列処理", 5},
+        {t.flowObjects, "op_fwd", 2},
+        {t.funcObjects, "op_fwd", 3},
+        {t.flowObjects, "start_flow", 0},
+        {t.funcObjects, "start_flow", 1},
+        {t.flowObjects, "op_rtwist", 6},
+        {t.flowObjects, "op_brturn", 8},
+        {t.flowObjects, "op_sensor42", 16},
+        {t.funcObjects, "loop_end", 21},
+        {t.flowObjects, "nop", -1},
+        {t.funcObjects, "nop", 0},
+        {t.symbols, "端子", 0},
+        {t.symbols, "ループ端", 3},
+        {t.symbols, "定義済み処理", 4},
+        {t.symbols, "並列処理", 5},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.table.lookup(c.name), (NameEntry{c.name, c.index})) << c.name;

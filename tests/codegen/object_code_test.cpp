@@ -34,19 +34,19 @@ TEST(ObjectCode, LinkBytesFollowTheConnectorsAndTheAddressTable) {
     ObjectId end = e.chart.CreateSymbol(KIND_END, 0, 480);
     const auto& a = e.addresses;
     // Nothing linked yet.
-    EXPECT_EQ(Bytes(e.Find(start)->ObjectCode(a)), (std::array<int, 4>{0xC1, 0, 0xFF, 0xFF}));
-    EXPECT_EQ(Bytes(e.Find(move)->ObjectCode(a)), (std::array<int, 4>{0x41, 0xFF, 0x01, 0xF4}));
-    EXPECT_EQ(Bytes(e.Find(sensor)->ObjectCode(a)), (std::array<int, 4>{0x81, 0, 0xFF, 0xFF}));
-    EXPECT_EQ(Bytes(e.Find(end)->ObjectCode(a)), (std::array<int, 4>{0xC2, 0, 1, 1}));
+    EXPECT_EQ(Bytes(ObjectCode(*e.Find(start), a)), (std::array<int, 4>{0xC1, 0, 0xFF, 0xFF}));
+    EXPECT_EQ(Bytes(ObjectCode(*e.Find(move), a)), (std::array<int, 4>{0x41, 0xFF, 0x01, 0xF4}));
+    EXPECT_EQ(Bytes(ObjectCode(*e.Find(sensor), a)), (std::array<int, 4>{0x81, 0, 0xFF, 0xFF}));
+    EXPECT_EQ(Bytes(ObjectCode(*e.Find(end), a)), (std::array<int, 4>{0xC2, 0, 1, 1}));
 
     ASSERT_NE(e.Link(start, CONNECTOR_NEXT, sensor), 0);
     ASSERT_NE(e.Link(sensor, CONNECTOR_BRANCH, move), 0);
     ASSERT_NE(e.Link(move, CONNECTOR_NEXT, loop, {{288, 288}}), 0);
-    EXPECT_EQ(Bytes(e.Find(start)->ObjectCode(a)), (std::array<int, 4>{0xC1, 0, 2, 2}));
-    EXPECT_EQ(Bytes(e.Find(sensor)->ObjectCode(a)), (std::array<int, 4>{0x81, 0, 0xFF, 3}))
+    EXPECT_EQ(Bytes(ObjectCode(*e.Find(start), a)), (std::array<int, 4>{0xC1, 0, 2, 2}));
+    EXPECT_EQ(Bytes(ObjectCode(*e.Find(sensor), a)), (std::array<int, 4>{0x81, 0, 0xFF, 3}))
         << "only the branch is linked";
-    EXPECT_EQ(Bytes(e.Find(move)->ObjectCode(a)), (std::array<int, 4>{0x41, 4, 0x01, 0xF4}));
-    EXPECT_EQ(Bytes(e.Find(loop)->ObjectCode(a)), (std::array<int, 4>{0xD1, 0xFF, 0, 2}));
+    EXPECT_EQ(Bytes(ObjectCode(*e.Find(move), a)), (std::array<int, 4>{0x41, 4, 0x01, 0xF4}));
+    EXPECT_EQ(Bytes(ObjectCode(*e.Find(loop), a)), (std::array<int, 4>{0xD1, 0xFF, 0, 2}));
     EXPECT_EQ(e.Find(move)->Code().codeB, 0xF401FF41u) << "slot 11 leaves the object alone";
 }
 
@@ -55,7 +55,7 @@ TEST(ObjectCode, EndAlwaysYieldsItsFixedInstruction) {
     FLOW_SETTINGS s = e.chart.DefaultSettings(KIND_END);
     s.codeB = 0x778899C2u;
     ObjectId end = e.chart.CreateFromRecord({e.ids.NewId(), KIND_END, 0, 0, s});
-    EXPECT_EQ(Bytes(e.Find(end)->ObjectCode(e.addresses)), (std::array<int, 4>{0xC2, 0, 1, 1}));
+    EXPECT_EQ(Bytes(ObjectCode(*e.Find(end), e.addresses)), (std::array<int, 4>{0xC2, 0, 1, 1}));
 }
 
 TEST(ObjectCode, ALinkIntoAddressZeroOrAnUnknownIdIsNoLink) {
@@ -64,10 +64,10 @@ TEST(ObjectCode, ALinkIntoAddressZeroOrAnUnknownIdIsNoLink) {
     ObjectId start = e.chart.CreateSymbol(KIND_START, 0, 200);
     auto m = e.Find(move);
     m->Connectors().AddLink(CONNECTOR_NEXT, start);
-    EXPECT_EQ(m->ObjectCode(e.addresses).InstructionByte(1), 0xFF);
+    EXPECT_EQ(ObjectCode(*m, e.addresses).InstructionByte(1), 0xFF);
     m->Connectors().RemoveLink(CONNECTOR_NEXT, 0);
     m->Connectors().AddLink(CONNECTOR_NEXT, 4242);
-    EXPECT_EQ(m->ObjectCode(e.addresses).InstructionByte(1), 0xFF);
+    EXPECT_EQ(ObjectCode(*m, e.addresses).InstructionByte(1), 0xFF);
 }
 
 TEST(ObjectCode, DerivingStoredSymbols) {
@@ -79,10 +79,12 @@ TEST(ObjectCode, DerivingStoredSymbols) {
         std::uint32_t codeB;
     };
     const Case cases[] = {
-        {"start", Stored(t, "start_flow", "端子", {{"start_flow", 0, {0}}}), KIND_START, 0xFFFF00C1u},
+        {"start", Stored(t, "start_flow", "端子", {{"start_flow", 0, {0}}}), KIND_START,
+         0xFFFF00C1u},
         {"end", Stored(t, "end_flow", "端子", {{"end_flow", 0, {0}}}), KIND_END, 0x010100C2u},
-        {"fast right twist 1 s", Stored(t, "op_rtwist", "処理", {{"op_rtwist", 0, {0x06, 0x00, 0x64}}}),
-         KIND_RTWIST, 0x6400FF65u},
+        {"fast right twist 1 s",
+         Stored(t, "op_rtwist", "処理", {{"op_rtwist", 0, {0x06, 0x00, 0x64}}}), KIND_RTWIST,
+         0x6400FF65u},
         {"back-left turn", Stored(t, "op_blturn", "処理", {{"op_blturn", 0, {0x02, 0x01, 0x00}}}),
          KIND_BLTURN, 0x0001FF2Cu},
         {"forward without args", Stored(t, "op_fwd", "処理", {{"op_fwd", 0, {}}}), KIND_FWD,

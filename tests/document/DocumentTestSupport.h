@@ -12,20 +12,13 @@
 #include <unistd.h>
 
 #include "document/MessageArea.h"
-#include "model/StandaloneChart.h"
-#include "support/ScriptedPrompts.h"
+#include "support/Engine.h"
 
 namespace vok::testing {
 
-// A fresh chart as a freshly started editor has one, with a bound log.
-struct ChartEnv {
-    ScriptedPrompts prompts;
+// The shared chart fixture with a bound log, as a freshly started editor has.
+struct ChartEnv : Engine {
     CMessageArea log;
-    StandaloneChart world{prompts};
-    UidGenerator& ids = world.ids;
-    QEVAAddrGenerator& addresses = world.addresses;
-    NameTables& names = world.names;
-    CFlowObjectManager& chart = world.chart;
 
     ChartEnv() { log.Bind(); }
 };
@@ -63,26 +56,10 @@ private:
     std::filesystem::path path_;
 };
 
-// A line from a symbol's outgoing connector to another symbol's incoming one,
-// with its ends on the connectors' anchor points, as the editor draws them.
-inline ObjectId Link(ChartEnv& env, ObjectId from, int key, ObjectId to, std::vector<Point> bends = {}) {
-    const Rect a = env.chart.FindObject(from)->Bounds();
-    const Rect b = env.chart.FindObject(to)->Bounds();
-    LINE_RECORD line;
-    line.id = env.ids.NewId();
-    line.info.startValid = 1;
-    line.info.startId = from;
-    line.info.startKey = key;
-    line.info.start = key == CONNECTOR_NEXT ? Point{a.left + 48, a.top + 48} : Point{a.left + 96, a.top + 24};
-    line.info.endValid = 1;
-    line.info.endId = to;
-    line.info.endKey = CONNECTOR_IN;
-    line.info.end = {b.left + 48, b.top};
-    line.info.points = std::move(bends);
-    const ObjectId id = env.chart.CreateLineFromRecord(line);
-    env.chart.ValidateLines();
-    env.chart.UpdateJoined();
-    return id;
+// A line between two symbols' connectors, drawn as the work area draws it.
+inline ObjectId Link(ChartEnv& env, ObjectId from, int key, ObjectId to,
+                     std::vector<Point> bends = {}) {
+    return env.Link(from, key, to, std::move(bends));
 }
 
 inline void WriteText(const std::string& path, const std::string& text) {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -14,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include "codegen/NameTables.h"
-#include "codegen/QEVAAddrGenerator.h"
 #include "document/EditorContext.h"
+#include "model/NameTables.h"
+#include "model/QEVAAddrGenerator.h"
 #include "model/SettingsDialogs.h"
 #include "model/UidGenerator.h"
 #include "support/ScriptedPrompts.h"
@@ -31,7 +32,8 @@ public:
 };
 
 // Settings dialogs that hand back scripted choices and record what they were
-// opened with. An unscripted dialog is cancelled.
+// opened with. An unscripted dialog is cancelled. Watching a chart's lock,
+// they fail the running test when they are opened by a thread that holds it.
 class ScriptedSettingsDialogs : public ISettingsDialogs {
 public:
     std::deque<std::optional<OperationChoice>> operationAnswers;
@@ -43,27 +45,96 @@ public:
     std::vector<std::string> loopShown;
     int noSettingsShown = 0;
 
+    // Runs while a dialog is open, before it answers: the pupil taking time.
+    std::function<void()> whileOpen;
+
+    void WatchChartLock(const ChartLock* lock) { watched_ = lock; }
+
     std::optional<OperationChoice> EditOperation(const OperationChoice& current) override {
+        Opened("operation dialog");
         operationShown.push_back(current);
         return Next(operationAnswers);
     }
     std::optional<int> EditSensor(int currentItem) override {
+        Opened("sensor dialog");
         sensorShown.push_back(currentItem);
         return Next(sensorAnswers);
     }
     std::optional<std::string> EditLoopBegin(const std::string& currentCount) override {
+        Opened("loop-begin dialog");
         loopShown.push_back(currentCount);
         return Next(loopAnswers);
     }
-    void ShowNoSettings() override { ++noSettingsShown; }
+    void ShowNoSettings() override {
+        Opened("no-settings dialog");
+        ++noSettingsShown;
+    }
 
 private:
+    void Opened(const char* which) {
+        if (watched_ && watched_->HeldByThisThread())
+            ADD_FAILURE() << which << " opened while the chart's lock is held";
+        if (whileOpen)
+            whileOpen();
+    }
     template <class T> static std::optional<T> Next(std::deque<std::optional<T>>& answers) {
         if (answers.empty())
             return std::nullopt;
         auto a = answers.front();
         answers.pop_front();
         return a;
+    }
+
+    const ChartLock* watched_ = nullptr;
+};
+
+// The window's scroll position as the context sees it.
+class RecordingScroll : public IScrollPort {
+public:
+    ScrollPosition current;
+    std::vector<ScrollPosition> restored;
+    ScrollPosition CurrentScroll() const override { return current; }
+    void RestoreScroll(ScrollPosition position) override {
+        restored.push_back(position);
+        current = position;
+    }
+};
+
+// Everything the context tells its observers, in order, as short words.
+class RecordingObserver : public IContextObserver {
+public:
+    std::vector<std::string> events;
+    std::vector<DocumentState> states;
+    std::vector<std::size_t> depths;
+    std::vector<std::string> lines;
+    const ChartLock* watched = nullptr;
+
+    void OnChartChanged() override { Heard("chart"); }
+    void OnSelectionChanged() override { Heard("selection"); }
+    void OnDocumentStateChanged(const DocumentState& state) override {
+        Heard("document");
+        states.push_back(state);
+    }
+    void OnHistoryChanged(std::size_t depth) override {
+        Heard("history");
+        depths.push_back(depth);
+    }
+    void OnLogLineAdded(const std::string& line) override {
+        Heard("log");
+        lines.push_back(line);
+    }
+    void Clear() {
+        events.clear();
+        states.clear();
+        depths.clear();
+        lines.clear();
+    }
+
+private:
+    void Heard(const char* what) {
+        if (watched && watched->HeldByThisThread())
+            ADD_FAILURE() << what << " told while the chart's lock is held";
+        events.push_back(what);
     }
 };
 
@@ -144,6 +215,9 @@ inline ChartSnapshot Snapshot(const CFlowObjectManager& chart, const QEVAAddrGen
 struct ContextSession {
     ContextSession() {
         context.SetSettingsDialogs(&dialogs);
+        context.SetScrollPort(&scroll);
+        prompts.WatchChartLock(&context.Chart().Lock());
+        dialogs.WatchChartLock(&context.Chart().Lock());
         context.Log().Bind();
     }
     ContextSession(const ContextSession&) = delete;
@@ -214,7 +288,8 @@ struct ContextSession {
     ScriptedPrompts prompts;
     RecordingWindow window;
     ScriptedSettingsDialogs dialogs;
-    CEditorContext context{ChartServices{ids, addresses, names, prompts}, &window};
+    RecordingScroll scroll;
+    CEditorContext context{ChartServices{ids, addresses, names}, prompts, &window};
 };
 
 class EditorContextTest : public ::testing::Test, public ContextSession {};

@@ -4,6 +4,8 @@
 // chart's lock.
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -85,6 +87,40 @@ TEST_F(ContextConcurrency, ImageIsBuiltWhileTheContextEdits) {
     EXPECT_EQ(last, BuildProgramImage(context.Chart()));
     // The start's slot (address 0 + 1) links on to the stop symbol at address 2.
     EXPECT_EQ(last[4 * 1 + 2], 2);
+}
+
+} // namespace
+} // namespace vok::testing::editing
+
+namespace vok::testing::editing {
+namespace {
+
+// A pupil who keeps a settings dialog open must not hold up the transfer
+// worker: the image is built while the dialog waits, from the chart as it
+// was, and the change lands once the dialog is confirmed.
+TEST_F(ContextConcurrency, ImageIsBuiltWhileASettingsDialogIsOpen) {
+    const ObjectId start = context.PlaceSymbol(KIND_START, 96, 0);
+    const ObjectId fwd = context.PlaceSymbol(KIND_FWD, 96, 96);
+    ASSERT_NE(Link(start, CONNECTOR_NEXT, fwd), 0);
+    const ProgramImage before = BuildProgramImage(context.Chart());
+
+    bool builtWhileOpen = false;
+    std::future<ProgramImage> build;
+    dialogs.whileOpen = [&] {
+        build = std::async(std::launch::async, [&] { return BuildProgramImage(context.Chart()); });
+        // Generous: the build takes microseconds unless the lock is held.
+        builtWhileOpen = build.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    };
+    dialogs.operationAnswers.push_back(OperationChoice{8, 2, "1"}); // 停止, 高速, 1.00 s
+    ASSERT_EQ(context.ChangeSettings(fwd), 1);
+
+    EXPECT_TRUE(builtWhileOpen);
+    // Had it been stuck on the lock, it finishes now that the dialog is closed.
+    ASSERT_TRUE(build.valid());
+    EXPECT_EQ(build.get(), before);
+    const ProgramImage after = BuildProgramImage(context.Chart());
+    EXPECT_EQ(after[4 * 3 + 0], 0x67) << "the stop symbol at address 2 sits in slot 3";
+    EXPECT_NE(after, before);
 }
 
 } // namespace

@@ -4,11 +4,15 @@
 
 #include <cerrno>
 #include <functional>
+#include <future>
+#include <thread>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "EditorContextFixture.h"
 #include "document/ChartFile.h"
+#include "editor/ViewState.h"
 
 namespace vok::testing::editing {
 namespace {
@@ -44,9 +48,6 @@ TEST_F(EditorContext, StartsUntitledAndCleanAndMarksThePlacementInTheTitle) {
     EXPECT_EQ(context.Dirty(), 0);
     EXPECT_EQ(context.Folder(), "");
     EXPECT_EQ(context.FileName(), "");
-    EXPECT_EQ(context.paletteCurrentItem, -1);
-    EXPECT_EQ(context.windowWidth, 1024);
-    EXPECT_EQ(context.windowHeight, 768);
     EXPECT_EQ(context.MachineData().Loaded(), 0);
     EXPECT_EQ(context.MachineData().Snapshot()[0], 0xFF);
 
@@ -110,9 +111,7 @@ TEST_F(EditorContext, PaletteChoiceChecksTheLimitsOfEachKind) {
     };
     for (const auto& c : nineLoops) {
         prompts.messages.clear();
-        context.paletteCurrentItem = 7;
         EXPECT_EQ(context.SelectPaletteItem(c.index), c.result) << c.index;
-        EXPECT_EQ(context.paletteCurrentItem, c.result == 0 ? c.index : 7) << c.index;
         if (c.message.empty()) {
             EXPECT_TRUE(prompts.messages.empty()) << c.index;
         } else {
@@ -130,8 +129,9 @@ TEST_F(EditorContext, PaletteChoiceChecksTheLimitsOfEachKind) {
               (std::vector<std::string>{"くり返しはフローチャートに10個以内です",
                                         "もどるはフローチャートに10個以内です"}));
 
+    prompts.messages.clear();
     EXPECT_EQ(context.SelectPaletteItem(-1), 0);
-    EXPECT_EQ(context.paletteCurrentItem, -1);
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST_F(EditorContext, PaletteChoiceAcceptsANewStartOnceTheOldOneIsDeleted) {
@@ -323,6 +323,88 @@ TEST_F(EditorContext, EditsThatChangeNothingRecordNothing) {
     EXPECT_EQ(context.ChangeSettings(a), 0); // cancelled
     EXPECT_EQ(context.ChangeSettings(999), 0);
     EXPECT_EQ(context.History().Count(), 0u);
+}
+
+// --- nothing shown while the chart's lock is held ----------------------------------------
+
+// The doubles that every context test uses catch a prompt or a dialog shown
+// by a thread that holds the chart's lock, and only then.
+TEST_F(EditorContext, DoublesFailWhenCalledUnderTheChartLock) {
+    auto failuresOf = [](const std::function<void()>& call) {
+        ::testing::TestPartResultArray failures;
+        {
+            ::testing::ScopedFakeTestPartResultReporter intercept(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
+                &failures);
+            call();
+        }
+        return failures.size();
+    };
+    const std::vector<std::function<void()>> calls = {
+        [&] { prompts.MessageBox("x", MessageIcon::None); },
+        [&] { prompts.AskYesNo("x"); },
+        [&] { prompts.ChooseOpenFile({}); },
+        [&] { prompts.ChooseSaveFile({}); },
+        [&] { dialogs.EditOperation({}); },
+        [&] { dialogs.EditSensor(0); },
+        [&] { dialogs.EditLoopBegin("2"); },
+        [&] { dialogs.ShowNoSettings(); },
+    };
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(failuresOf(calls[i]), 0) << i;
+        {
+            std::lock_guard outer(context.Chart().Lock());
+            std::lock_guard inner(context.Chart().Lock());
+            EXPECT_EQ(failuresOf(calls[i]), 1) << i;
+        }
+        EXPECT_EQ(failuresOf(calls[i]), 0) << i << " once released";
+    }
+
+    // Held by another thread, the lock does not count against this one.
+    std::promise<void> held, done;
+    std::thread other([&] {
+        std::lock_guard g(context.Chart().Lock());
+        held.set_value();
+        done.get_future().wait();
+    });
+    held.get_future().wait();
+    EXPECT_FALSE(context.Chart().Lock().HeldByThisThread());
+    EXPECT_EQ(failuresOf(calls[0]), 0);
+    done.set_value();
+    other.join();
+}
+
+TEST_F(EditorContext, TenthBendPointShowsItsMessageAndKeepsTheLineGoing) {
+    const ObjectId start = context.PlaceSymbol(KIND_START, 0, 0);
+    context.Chart().BeginLine(CONNECTOR_NEXT, start, 48, 48);
+    for (int i = 0; i < MAX_BEND_POINTS; ++i)
+        ASSERT_EQ(context.AddLinePoint(48 + 24 * i, 96), 1);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(context.AddLinePoint(300, 300), 0);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(
+        prompts.messages[0],
+        (ScriptedPrompts::Shown{"ラインの途中ポイントが最大数を超えました。", MessageIcon::None}));
+    EXPECT_TRUE(context.Chart().IsDrawingLine());
+    EXPECT_EQ(context.AddLinePoint(300, 300), 1);
+}
+
+TEST_F(EditorContext, PasteRefusalsAreShownInTheirOrder) {
+    const ObjectId start = context.PlaceSymbol(KIND_START, 0, 0);
+    const ObjectId end = context.PlaceSymbol(KIND_END, 0, 96);
+    chart().SelectAll();
+    chart().CopySelection();
+    EXPECT_TRUE(context.Paste().empty());
+    context.Select(start, true, 0, 0);
+    context.DeleteSelected();
+    EXPECT_TRUE(context.Paste().empty());
+    EXPECT_EQ(prompts.MessageTexts(),
+              (std::vector<std::string>{"貼り付けできません(開始は1つのフローチャートに1個です)",
+                                        "貼り付けできません(終了は1つのフローチャートに1個です)"}));
+    context.Select(end, true, 0, 96);
+    context.DeleteSelected();
+    EXPECT_EQ(context.Paste().size(), 2u);
+    EXPECT_EQ(prompts.messages.size(), 2u);
 }
 
 // --- new --------------------------------------------------------------------------------
@@ -644,6 +726,160 @@ TEST_F(OpenChartTest, SaveAndReopenKeepTheSameChart) {
     EXPECT_EQ(Snap().entries, opened.entries);
     EXPECT_EQ(Snap().symbols.size(), opened.symbols.size());
     EXPECT_EQ(Snap().lines.size(), opened.lines.size());
+}
+
+// --- change notifications --------------------------------------------------------------------
+
+class ContextNotifications : public EditorContextTest {
+protected:
+    ContextNotifications() {
+        observer.watched = &context.Chart().Lock();
+        context.AddObserver(&observer);
+    }
+    using Events = std::vector<std::string>;
+    RecordingObserver observer;
+};
+
+TEST_F(ContextNotifications, EachEditTellsWhatItChanged) {
+    const ObjectId a = context.PlaceSymbol(KIND_FWD, 96, 96);
+    EXPECT_EQ(observer.events, (Events{"chart", "selection", "document", "history"}));
+    ASSERT_EQ(observer.states.size(), 1u);
+    EXPECT_EQ(observer.states[0].title, kUntitledTitle + "*");
+    EXPECT_EQ(observer.states[0].dirty, 1);
+    EXPECT_EQ(observer.states[0].untitled, 1);
+    EXPECT_EQ(observer.depths, (std::vector<std::size_t>{1}));
+
+    observer.Clear();
+    const ObjectId b = context.PlaceSymbol(KIND_FWD, 96, 192); // already dirty
+    EXPECT_EQ(observer.events, (Events{"chart", "selection", "history"}));
+
+    observer.Clear();
+    ASSERT_NE(Link(a, CONNECTOR_NEXT, b), 0);
+    // The line was begun on the chart directly (which clears the selection);
+    // the context tells of the completed line.
+    EXPECT_EQ(observer.events, (Events{"chart", "history"}));
+
+    observer.Clear();
+    dialogs.operationAnswers.push_back(OperationChoice{1, 2, "2"});
+    ASSERT_EQ(context.ChangeSettings(a), 1);
+    EXPECT_EQ(observer.events, (Events{"chart", "history"}));
+
+    observer.Clear();
+    context.Select(a, true, 96, 96);
+    EXPECT_EQ(observer.events, (Events{"selection"}));
+    observer.Clear();
+    context.DeleteSelected();
+    EXPECT_EQ(observer.events, (Events{"chart", "selection", "history"}));
+
+    observer.Clear();
+    ASSERT_EQ(context.Undo(), 1);
+    EXPECT_EQ(observer.events, (Events{"chart", "selection", "history"}));
+    EXPECT_EQ(observer.depths, (std::vector<std::size_t>{4}));
+}
+
+TEST_F(ContextNotifications, EditsThatChangeNothingTellNothing) {
+    const ObjectId a = context.PlaceSymbol(KIND_FWD, 96, 96);
+    context.Select(a, true, 96, 96);
+    observer.Clear();
+
+    // Press and release on the selected symbol: no move, nothing recorded.
+    EXPECT_EQ(Drag(a, 0, 0, false), 0);
+    EXPECT_TRUE(observer.events.empty()) << observer.events.front();
+
+    EXPECT_EQ(context.ChangeSettings(a), 0);  // cancelled
+    EXPECT_EQ(context.AddLinePoint(0, 0), 0); // no line in progress
+    EXPECT_EQ(context.SelectPaletteItem(2), 0);
+    context.Select(a, false, 100, 100); // already selected
+    EXPECT_TRUE(observer.events.empty()) << observer.events.front();
+
+    context.ClearHistory();
+    context.ClearSelection();
+    observer.Clear();
+    EXPECT_EQ(context.Undo(), 0);
+    EXPECT_TRUE(context.DeleteSelected().empty());
+    context.ClearSelection();
+    EXPECT_EQ(context.PlaceSymbol(99, 0, 0), 0); // no such kind
+    EXPECT_TRUE(observer.events.empty()) << observer.events.front();
+}
+
+TEST_F(ContextNotifications, FileCommandsTellTheDocumentStateAndTheirLogLine) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    context.PlaceSymbol(KIND_START, 0, 0);
+    observer.Clear();
+
+    prompts.saveChoices.push_back(dir.File("a.xml"));
+    ASSERT_EQ(context.SaveChartAs(REPORT_HEADER{}), 1);
+    EXPECT_EQ(observer.events, (Events{"document", "history", "log"}));
+    ASSERT_EQ(observer.states.size(), 1u);
+    EXPECT_EQ(observer.states[0].title, kBase + dir.File("a.xml"));
+    EXPECT_EQ(observer.states[0].dirty, 0);
+    EXPECT_EQ(observer.states[0].untitled, 0);
+    EXPECT_EQ(observer.depths, (std::vector<std::size_t>{0}));
+    EXPECT_EQ(observer.lines, (std::vector<std::string>{"ファイル(" + dir.File("a.xml") +
+                                                        ")に全ての作成領域を保存しました"}));
+
+    observer.Clear();
+    ASSERT_EQ(context.NewChart(), 1);
+    EXPECT_EQ(observer.events, (Events{"chart", "selection", "document"}));
+    EXPECT_EQ(observer.states.back().title, kUntitledTitle);
+
+    observer.Clear();
+    prompts.openChoices.push_back(dir.File("a.xml"));
+    REPORT_HEADER report;
+    ASSERT_EQ(context.OpenChart(report), 1);
+    EXPECT_EQ(observer.events, (Events{"chart", "selection", "document", "log"}));
+    EXPECT_EQ(observer.lines.size(), 1u);
+
+    // A line written outside an operation is told at once.
+    observer.Clear();
+    context.Log().AddLine("線引きモードを開始");
+    EXPECT_EQ(observer.events, (Events{"log"}));
+    EXPECT_EQ(observer.lines, (std::vector<std::string>{"線引きモードを開始"}));
+}
+
+// Observers hear every change after the operation, with the chart's lock
+// free, so they may call back into the context and even stop listening.
+TEST_F(ContextNotifications, ObserversMayCallBackAndLeave) {
+    struct CallingBack : IContextObserver {
+        CEditorContext* context = nullptr;
+        int selectionSize = -1;
+        int told = 0;
+        void OnChartChanged() override {
+            ++told;
+            selectionSize = static_cast<int>(context->Chart().Selection().size());
+            context->RemoveObserver(this);
+        }
+    } callingBack;
+    callingBack.context = &context;
+    context.AddObserver(&callingBack);
+    context.AddObserver(&callingBack); // once is enough
+
+    const ObjectId a = context.PlaceSymbol(KIND_FWD, 96, 96);
+    EXPECT_EQ(callingBack.told, 1);
+    EXPECT_EQ(callingBack.selectionSize, 1);
+    context.PlaceSymbol(KIND_FWD, 96, 192);
+    EXPECT_EQ(callingBack.told, 1);
+
+    context.RemoveObserver(&observer);
+    observer.Clear();
+    context.Select(a, true, 0, 0);
+    EXPECT_TRUE(observer.events.empty());
+}
+
+// The view state the window keeps starts as the editor always has.
+TEST(ViewStateDefaults, StartAsTheEditorDoes) {
+    const ViewState v;
+    EXPECT_EQ(v.wholeView, 0);
+    EXPECT_EQ(v.mouseMode, 0);
+    EXPECT_EQ(v.scrollX, 0);
+    EXPECT_EQ(v.scrollY, 0);
+    EXPECT_EQ(v.selectedPage, 0);
+    EXPECT_EQ(v.windowSizeSet, 0);
+    EXPECT_EQ(v.windowWidth, 1024);
+    EXPECT_EQ(v.windowHeight, 768);
+    EXPECT_EQ(v.paletteCurrentItem, -1);
+    EXPECT_EQ(v.paletteDragging, 0);
 }
 
 } // namespace

@@ -106,6 +106,28 @@ TEST_F(Undo, DeletionOfAStartIsUndoneWithoutTouchingEntryZero) {
     EXPECT_EQ(chart().Selection(), (std::vector<ObjectId>{start, fwd}));
 }
 
+// A start deleted while another start took entry 0, which undo removed
+// again: entry 0 is free when the deletion is undone, and the start claims
+// it back, or the symbol count would be one low and let a 101st symbol in.
+TEST_F(Undo, DeletedStartTakesEntryZeroBackWhenItIsFree) {
+    const ObjectId a = context.PlaceSymbol(KIND_START, 0, 0);
+    context.Select(a, true, 0, 0);
+    context.DeleteSelected();
+    const ObjectId b = context.PlaceSymbol(KIND_START, 0, 96);
+    ASSERT_EQ(addresses.Entry(0), static_cast<std::uint32_t>(b));
+
+    ASSERT_EQ(context.Undo(), 1); // the second start's placement
+    EXPECT_EQ(addresses.Entry(0), 0u);
+    ASSERT_EQ(context.Undo(), 1); // the first start's deletion
+    EXPECT_TRUE(IsLive(a));
+    EXPECT_EQ(addresses.Entry(0), static_cast<std::uint32_t>(a));
+    EXPECT_EQ(chart().SymbolCount(), 1);
+
+    for (int i = 1; i < MAX_SYMBOLS; ++i)
+        ASSERT_NE(chart().CreateSymbol(KIND_STOP, (i % 19) * 96, (i / 19) * 48 + 96), 0);
+    EXPECT_EQ(context.SelectPaletteItem(2), 1) << "a 101st symbol";
+}
+
 TEST_F(Undo, DeletedSymbolComesBackWithBothLinesRelinkedAndSelected) {
     const ObjectId a = context.PlaceSymbol(KIND_START, 96, 0);
     const ObjectId b = context.PlaceSymbol(KIND_FWD, 96, 96);
@@ -142,8 +164,7 @@ TEST_F(Undo, MoveThatBrokeLinesIsUndoneWithTheLines) {
     const ObjectId b = context.PlaceSymbol(KIND_FWD, 96, 96);
     const ObjectId line = Link(a, CONNECTOR_NEXT, b);
     ASSERT_NE(line, 0);
-    context.scrollX = 3;
-    context.scrollY = 4;
+    scroll.current = {3, 4};
 
     ASSERT_EQ(Drag(b, 240, 48), 1);
     EXPECT_EQ(chart().FindObject(b)->Bounds().left, 336);
@@ -158,16 +179,14 @@ TEST_F(Undo, MoveThatBrokeLinesIsUndoneWithTheLines) {
     EXPECT_EQ(step.records[1].type, RECORD::DELETED);
     EXPECT_EQ(step.records[1].ids, (std::vector<ObjectId>{line}));
 
-    context.scrollX = 20;
-    context.scrollY = 30;
+    scroll.current = {20, 30};
     ASSERT_EQ(context.Undo(), 1);
     EXPECT_EQ(chart().FindObject(b)->Bounds(), (Rect{96, 96, 192, 144}));
     EXPECT_TRUE(IsLive(line));
     EXPECT_EQ(Links(a, CONNECTOR_NEXT), (std::vector<ObjectId>{b}));
     EXPECT_EQ(Links(b, CONNECTOR_IN), (std::vector<ObjectId>{a}));
     // The scroll position of the moment the move began comes back.
-    EXPECT_EQ(context.scrollX, 3);
-    EXPECT_EQ(context.scrollY, 4);
+    EXPECT_EQ(scroll.restored, (std::vector<ScrollPosition>{{3, 4}}));
     EXPECT_EQ(chart().Selection(), (std::vector<ObjectId>{b}));
 }
 
@@ -230,13 +249,13 @@ TEST_F(Undo, UndoOfPasteRemovesThePastedObjects) {
     ASSERT_EQ(pasted.size(), 3u);
     EXPECT_EQ(chart().SymbolCount(), 4);
 
-    context.scrollY = 9;
+    scroll.current = {5, 9};
     ASSERT_EQ(context.Undo(), 1);
     EXPECT_EQ(LiveIds(), (std::vector<ObjectId>{a, b, line}));
     EXPECT_EQ(chart().SymbolCount(), 2);
     for (ObjectId id : pasted)
         EXPECT_EQ(chart().FindObject(id), nullptr);
-    EXPECT_EQ(context.scrollY, 0);
+    EXPECT_EQ(scroll.current, (ScrollPosition{0, 0})) << "where the paste was made";
 }
 
 } // namespace

@@ -70,7 +70,8 @@ TEST_F(SettingsEdit, TimeTextIsReadTheSameUnderADecimalCommaLocale) {
     const std::string chosen = vok::testing::UseDecimalCommaLocale();
     if (chosen.empty()) {
         std::setlocale(LC_ALL, saved.c_str());
-        GTEST_SKIP() << "no locale with a decimal comma could be set up";
+        FAIL() << "no locale with a decimal comma could be set up (scripts/install-deps.sh "
+                  "installs the locale sources)";
     }
     const ObjectId id = context.PlaceSymbol(KIND_FWD, 96, 96);
     dialogs.operationAnswers.push_back(OperationChoice{0, 0, "1.5"});

@@ -30,7 +30,7 @@ void Check(bool condition, const char* what) {
 
 struct Fresh {
     SilentPrompts prompts;
-    StandaloneChart world{prompts};
+    StandaloneChart world;
     CFlowObjectManager& chart = world.chart;
     QEVAAddrGenerator& addresses = world.addresses;
 

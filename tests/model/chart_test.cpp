@@ -11,7 +11,9 @@ using vok::testing::Engine;
 using vok::testing::RecordingCanvas;
 
 namespace {
-int AddressOf(const Engine& e, ObjectId id) { return e.addresses.find(id).value_or(-1); }
+int AddressOf(const Engine& e, ObjectId id) {
+    return e.addresses.find(id).value_or(-1);
+}
 } // namespace
 
 TEST(Chart, DefaultSettingsComeFromTheKindsTableAndNameTables) {
@@ -84,6 +86,39 @@ TEST(Chart, TheTwoHundredFiftiethSymbolFindsNoAddress) {
     EXPECT_NE(e.chart.CreateSymbol(KIND_START, 0, 0), 0);
     EXPECT_NE(e.chart.CreateSymbol(KIND_END, 0, 0), 0);
     EXPECT_EQ(e.chart.SymbolCount(), 251);
+}
+
+// The lookups by id grow with the ids in use: the largest id, ids far apart
+// and ids that come back after removal are all found, and nothing else is.
+TEST(Chart, ObjectsAreFoundByAnyIdUpToTheLargest) {
+    Engine e;
+    const FLOW_SETTINGS fwd = e.chart.DefaultSettings(KIND_FWD);
+    ASSERT_EQ(e.chart.CreateFromRecord({3, KIND_FWD, 0, 0, fwd}), 3);
+    ASSERT_EQ(e.chart.CreateFromRecord({UidGenerator::MAX_ID, KIND_FWD, 0, 96, fwd}),
+              UidGenerator::MAX_ID);
+    ASSERT_EQ(e.chart.CreateFromRecord({700, KIND_FWD, 0, 192, fwd}), 700);
+    for (ObjectId id : {3, 700, int(UidGenerator::MAX_ID)}) {
+        ASSERT_NE(e.Find(id), nullptr) << id;
+        EXPECT_EQ(e.Find(id)->Id(), id);
+    }
+    EXPECT_EQ(AddressOf(e, 3), 2);
+    EXPECT_EQ(AddressOf(e, UidGenerator::MAX_ID), 3);
+    EXPECT_EQ(AddressOf(e, 700), 4);
+    for (ObjectId id : {0, 4, 699, 701, 65534, 65536, 70000, -5}) {
+        EXPECT_EQ(e.Find(id), nullptr) << id;
+        EXPECT_EQ(AddressOf(e, id), -1) << id;
+    }
+
+    e.chart.RemoveObject(UidGenerator::MAX_ID);
+    EXPECT_EQ(e.Find(UidGenerator::MAX_ID), nullptr);
+    EXPECT_EQ(AddressOf(e, UidGenerator::MAX_ID), -1);
+    EXPECT_EQ(e.chart.CreateFromRecord({UidGenerator::MAX_ID, KIND_FWD, 0, 96, fwd}),
+              UidGenerator::MAX_ID);
+    EXPECT_EQ(AddressOf(e, UidGenerator::MAX_ID), 3);
+
+    e.addresses.Clear();
+    EXPECT_EQ(AddressOf(e, 700), -1);
+    EXPECT_EQ(e.addresses.UsedCount(), 0);
 }
 
 TEST(Chart, KindsOutsideTheSymbolsCreateNothing) {
@@ -309,7 +344,8 @@ TEST(Chart, DrawsUnselectedSymbolsThenLinesThenTheSelectionThenTheBand) {
     EXPECT_EQ(rects[0].rect, (Rect{300, 300, 400, 350}));
     EXPECT_EQ(rects[0].pen, (Pen{1, colors::Black, PenStyle::Dotted}));
     EXPECT_FALSE(rects[0].brush.solid);
-    EXPECT_FALSE(canvas.Of(CanvasCall::Op::Polygon).size() == 1u) << "connector marks while editing";
+    EXPECT_FALSE(canvas.Of(CanvasCall::Op::Polygon).size() == 1u)
+        << "connector marks while editing";
 
     // Printing: nothing highlighted, no band, no connector marks.
     RecordingCanvas print;

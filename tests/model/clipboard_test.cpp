@@ -18,8 +18,8 @@ TEST(Clipboard, PastingTwiceLandsBothCopiesOneCellFromTheOriginal) {
     ObjectId a = e.chart.CreateSymbol(KIND_FWD, 96, 96);
     SelectOnly(e, {a});
     e.chart.CopySelection();
-    auto first = e.chart.PasteClipboard(false, 0, 0);
-    auto second = e.chart.PasteClipboard(false, 0, 0);
+    auto first = e.chart.PasteClipboard(false, 0, 0).ids;
+    auto second = e.chart.PasteClipboard(false, 0, 0).ids;
     ASSERT_EQ(first.size(), 1u);
     ASSERT_EQ(second.size(), 1u);
     EXPECT_NE(first[0], a);
@@ -38,7 +38,7 @@ TEST(Clipboard, CopiesAreDeepAndOutliveTheOriginal) {
     e.chart.SetObjectsCode({a}, {1, 0x0900FFD1u});
     e.chart.DeleteSelection();
     e.chart.PurgeObject(a);
-    auto pasted = e.chart.PasteClipboard(false, 0, 0);
+    auto pasted = e.chart.PasteClipboard(false, 0, 0).ids;
     ASSERT_EQ(pasted.size(), 1u);
     EXPECT_EQ(e.Find(pasted[0])->Code().codeB, 0x0200FFD1u);
 }
@@ -48,13 +48,14 @@ TEST(Clipboard, StartIsRefusedWhileTheChartHasOneAndAcceptedAfterItIsDeleted) {
     ObjectId start = e.chart.CreateSymbol(KIND_START, 0, 0);
     SelectOnly(e, {start});
     e.chart.CopySelection();
-    EXPECT_TRUE(e.chart.PasteClipboard(false, 0, 0).empty());
-    EXPECT_EQ(e.prompts.MessageTexts(),
-              (std::vector<std::string>{"貼り付けできません(開始は1つのフローチャートに1個です)"}));
+    const PasteResult refused = e.chart.PasteClipboard(false, 0, 0);
+    EXPECT_TRUE(refused.ids.empty());
+    EXPECT_EQ(refused.notice, (Notice{"貼り付けできません(開始は1つのフローチャートに1個です)",
+                                      MessageIcon::None}));
     EXPECT_TRUE(e.chart.Selection().empty()) << "a refused paste leaves the selection empty";
     SelectOnly(e, {start});
     e.chart.DeleteSelection();
-    auto pasted = e.chart.PasteClipboard(false, 0, 0);
+    auto pasted = e.chart.PasteClipboard(false, 0, 0).ids;
     ASSERT_EQ(pasted.size(), 1u);
     EXPECT_EQ(e.addresses.Entry(0), static_cast<std::uint32_t>(pasted[0]));
 }
@@ -76,12 +77,10 @@ TEST(Clipboard, RefusalsComeInTheirOrderWithTheirTexts) {
              e.chart.CreateSymbol(KIND_END, 0, 0);
          },
          "貼り付けできません(使用可能な図記号は100個です)"},
-        {"start before end", KIND_START, 1,
-         [](Engine& e) {
-             e.chart.CreateSymbol(KIND_END, 0, 0);
-         },
+        {"start before end", KIND_START, 1, [](Engine& e) { e.chart.CreateSymbol(KIND_END, 0, 0); },
          "貼り付けできません(開始は1つのフローチャートに1個です)"},
-        {"end", KIND_END, 1, [](Engine&) {}, "貼り付けできません(終了は1つのフローチャートに1個です)"},
+        {"end", KIND_END, 1, [](Engine&) {},
+         "貼り付けできません(終了は1つのフローチャートに1個です)"},
         {"loop begins", KIND_LOOPBEGIN, 2,
          [](Engine& e) {
              for (int i = 0; i < 7; ++i)
@@ -110,8 +109,11 @@ TEST(Clipboard, RefusalsComeInTheirOrderWithTheirTexts) {
         e.chart.CopySelection();
         c.prepare(e);
         const auto before = e.chart.ObjectCount();
-        EXPECT_TRUE(e.chart.PasteClipboard(false, 0, 0).empty()) << c.name;
-        EXPECT_EQ(e.prompts.MessageTexts(), (std::vector<std::string>{c.message})) << c.name;
+        const PasteResult refused = e.chart.PasteClipboard(false, 0, 0);
+        EXPECT_TRUE(refused.ids.empty()) << c.name;
+        EXPECT_EQ(refused.notice, (Notice{c.message, MessageIcon::None})) << c.name;
+        // The chart only hands the refusal back; showing it is the caller's.
+        EXPECT_TRUE(e.prompts.messages.empty()) << c.name;
         EXPECT_EQ(e.chart.ObjectCount(), before) << c.name;
     }
 }
@@ -124,10 +126,10 @@ TEST(Clipboard, NineLoopBeginsAcceptOneMoreAndRefuseTwo) {
         e.chart.CreateSymbol(KIND_LOOPBEGIN, 200, 96 * i);
     SelectOnly(e, two);
     e.chart.CopySelection();
-    EXPECT_TRUE(e.chart.PasteClipboard(false, 0, 0).empty());
+    EXPECT_TRUE(e.chart.PasteClipboard(false, 0, 0).ids.empty());
     SelectOnly(e, {two[0]});
     e.chart.CopySelection();
-    EXPECT_EQ(e.chart.PasteClipboard(false, 0, 0).size(), 1u);
+    EXPECT_EQ(e.chart.PasteClipboard(false, 0, 0).ids.size(), 1u);
     EXPECT_EQ(e.chart.CountLoopBegins(), 10);
 }
 
@@ -138,7 +140,7 @@ TEST(Clipboard, PastedLinesJoinThePastedSymbolsNotTheOriginals) {
     ObjectId line = e.Link(a, CONNECTOR_NEXT, b, {{48, 72}});
     SelectOnly(e, {a, b, line});
     e.chart.CopySelection();
-    auto pasted = e.chart.PasteClipboard(false, 0, 0);
+    auto pasted = e.chart.PasteClipboard(false, 0, 0).ids;
     ASSERT_EQ(pasted.size(), 3u);
     auto pa = e.Find(pasted[0]);
     auto pb = e.Find(pasted[1]);
@@ -161,7 +163,7 @@ TEST(Clipboard, ALineCopiedWithOnlyOneOfItsSymbolsIsDropped) {
     SelectOnly(e, {a, line});
     e.chart.CopySelection();
     const auto before = e.chart.ObjectCount();
-    auto pasted = e.chart.PasteClipboard(false, 0, 0);
+    auto pasted = e.chart.PasteClipboard(false, 0, 0).ids;
     ASSERT_EQ(pasted.size(), 1u);
     EXPECT_EQ(e.chart.ObjectCount(), before + 1);
     // The dropped line's fresh id went back to the pool and is handed out next.
@@ -174,7 +176,7 @@ TEST(Clipboard, PastingNearTheRightEdgeIsPushedBackIntoTheSheet) {
     ObjectId b = e.chart.CreateSymbol(KIND_FWD, 1704, 96);
     SelectOnly(e, {a, b});
     e.chart.CopySelection();
-    auto pasted = e.chart.PasteClipboard(false, 0, 0);
+    auto pasted = e.chart.PasteClipboard(false, 0, 0).ids;
     ASSERT_EQ(pasted.size(), 2u);
     EXPECT_EQ(e.Find(pasted[0])->Bounds().right, 1920);
     EXPECT_EQ(e.Find(pasted[1])->Bounds().left, 1704);
@@ -187,7 +189,7 @@ TEST(Clipboard, PasteAtAPointPutsTheBlocksTopLeftThere) {
     ObjectId b = e.chart.CreateSymbol(KIND_FWD, 480, 336);
     SelectOnly(e, {a, b});
     e.chart.CopySelection();
-    auto pasted = e.chart.PasteClipboard(true, 48, 72);
+    auto pasted = e.chart.PasteClipboard(true, 48, 72).ids;
     ASSERT_EQ(pasted.size(), 2u);
     EXPECT_EQ(e.Find(pasted[0])->Bounds().left, 48);
     EXPECT_EQ(e.Find(pasted[0])->Bounds().top, 72);

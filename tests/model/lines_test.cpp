@@ -69,14 +69,16 @@ TEST(Lines, ArrowHeadsForEveryDirectionOfTheLastLeg) {
         const char* name;
         Point last;
         Point end;
-        std::vector<Point> tail;  // the last leg after the last vertex
+        std::vector<Point> tail; // the last leg after the last vertex
         std::vector<Point> arrow;
     };
     const Case cases[] = {
-        {"right", {48, 48}, {168, 144}, {{48, 144}, {158, 144}},
+        {"right",
+         {48, 48},
+         {168, 144},
+         {{48, 144}, {158, 144}},
          {{157, 148}, {168, 144}, {157, 140}}},
-        {"left", {168, 48}, {48, 144}, {{168, 144}, {58, 144}},
-         {{59, 140}, {48, 144}, {59, 148}}},
+        {"left", {168, 48}, {48, 144}, {{168, 144}, {58, 144}}, {{59, 140}, {48, 144}, {59, 148}}},
         {"down", {48, 48}, {48, 120}, {{48, 110}}, {{44, 109}, {48, 120}, {52, 109}}},
         {"from below", {48, 200}, {48, 120}, {{48, 130}}, {{44, 132}, {48, 121}, {52, 132}}},
     };
@@ -103,7 +105,7 @@ TEST(Lines, HitRegionIsThePathThickenedByThreeUnits) {
         int x, y;
         bool hit;
     };
-    const Case cases[] = {{45, 80, true}, {44, 80, false}, {50, 80, true}, {51, 80, false},
+    const Case cases[] = {{45, 80, true}, {44, 80, false}, {50, 80, true},  {51, 80, false},
                           {48, 45, true}, {48, 44, false}, {48, 122, true}, {48, 123, false}};
     for (const auto& c : cases) {
         HIT_RESULT r = line.HitBody(c.x, c.y);
@@ -134,14 +136,19 @@ TEST(Lines, TenthBendPointIsRefusedWithAMessageAndDropsTheNinth) {
     Engine e;
     ObjectId a = e.chart.CreateSymbol(KIND_START, 0, 0);
     e.chart.BeginLine(CONNECTOR_NEXT, a, 48, 48);
-    for (int i = 0; i < 9; ++i)
-        ASSERT_EQ(e.chart.AddLinePoint(48 + 24 * i, 96), 1);
-    EXPECT_EQ(e.chart.AddLinePoint(300, 300), 0);
-    EXPECT_EQ(e.prompts.MessageTexts(),
-              (std::vector<std::string>{"ラインの途中ポイントが最大数を超えました。"}));
+    for (int i = 0; i < 9; ++i) {
+        const LinePointResult added = e.chart.AddLinePoint(48 + 24 * i, 96);
+        ASSERT_EQ(added.added, 1);
+        EXPECT_FALSE(added.notice.has_value());
+    }
+    const LinePointResult refused = e.chart.AddLinePoint(300, 300);
+    EXPECT_EQ(refused.added, 0);
+    EXPECT_EQ(refused.notice,
+              (Notice{"ラインの途中ポイントが最大数を超えました。", MessageIcon::None}));
+    EXPECT_TRUE(e.prompts.messages.empty()) << "the chart shows nothing itself";
     EXPECT_EQ(e.chart.PendingLineInfo().points.size(), 8u);
     EXPECT_TRUE(e.chart.IsDrawingLine());
-    EXPECT_EQ(e.chart.AddLinePoint(300, 300), 1);
+    EXPECT_EQ(e.chart.AddLinePoint(300, 300).added, 1);
     EXPECT_EQ(e.chart.PendingLineInfo().points.size(), 9u);
 }
 
@@ -158,7 +165,9 @@ TEST(Lines, RightClickRemovesBendsAndWithOneLeftAbandonsTheLine) {
     EXPECT_FALSE(e.chart.IsDrawingLine());
     EXPECT_FALSE(e.Find(a)->Connectors().Find(CONNECTOR_NEXT)->Busy());
     EXPECT_EQ(e.chart.PendingLineInfo(), LINE_INFO{});
-    EXPECT_EQ(e.chart.AddLinePoint(0, 0), 0) << "no line in progress";
+    const LinePointResult idle = e.chart.AddLinePoint(0, 0);
+    EXPECT_EQ(idle.added, 0) << "no line in progress";
+    EXPECT_FALSE(idle.notice.has_value());
 }
 
 TEST(Lines, FinishingRecordsTheLinkInBothConnectorsAndClearsTheSelection) {
@@ -231,4 +240,33 @@ TEST(Lines, LinesFinishedOnAVanishedSymbolAreDroppedByValidation) {
     ASSERT_NE(line, 0);
     EXPECT_EQ(e.chart.ValidateLines(), (std::vector<ObjectId>{line}));
     EXPECT_EQ(e.Find(a)->Connectors().FirstLink(CONNECTOR_NEXT), 0);
+}
+
+TEST(Lines, FinishingWithTheIdPoolExhaustedChangesNothing) {
+    Engine e;
+    ObjectId a = e.chart.CreateSymbol(KIND_START, 0, 0);
+    ObjectId b = e.chart.CreateSymbol(KIND_END, 0, 96);
+    e.chart.BeginLine(CONNECTOR_NEXT, a, 48, 48);
+    e.chart.AddLinePoint(48, 72);
+    std::vector<ObjectId> taken;
+    while (ObjectId id = e.ids.NewId())
+        taken.push_back(id);
+    const std::size_t objects = e.chart.ObjectCount();
+    const LINE_INFO pending = e.chart.PendingLineInfo();
+
+    EXPECT_EQ(e.chart.FinishLine(b, 48, 96), 0);
+    EXPECT_EQ(e.chart.ObjectCount(), objects);
+    EXPECT_TRUE(e.Find(a)->Connectors().Find(CONNECTOR_NEXT)->Links().empty());
+    EXPECT_TRUE(e.Find(b)->Connectors().Find(CONNECTOR_IN)->Links().empty());
+    // The line is still being drawn, so the pupil can finish it once an id is
+    // free again or abandon it.
+    EXPECT_TRUE(e.chart.IsDrawingLine());
+    EXPECT_EQ(e.chart.PendingLineInfo(), pending);
+    EXPECT_TRUE(e.Find(a)->Connectors().Find(CONNECTOR_NEXT)->Busy());
+
+    e.ids.ReleaseId(taken.back());
+    const ObjectId line = e.chart.FinishLine(b, 48, 96);
+    EXPECT_EQ(line, taken.back());
+    EXPECT_EQ(e.Find(a)->Connectors().FirstLink(CONNECTOR_NEXT), b);
+    EXPECT_EQ(e.Find(b)->Connectors().Find(CONNECTOR_IN)->Links(), (std::vector<ObjectId>{a}));
 }

@@ -14,10 +14,10 @@ TEST(SymbolSettings, TimeTextToHundredths) {
         int hundredths;
     };
     const Case cases[] = {
-        {"1.234", 123}, {"1.5", 150},    {"0.005", 1},      {"700", 60000}, {"-5", 0},
-        {"", 0},        {"abc", 0},      {" +2.5秒", 250},  {"1e-400", 0},  {"1e400", 60000},
-        {"nan", 0},     {"-inf", 0},     {"inf", 60000},    {"0x10", 1600}, {"655.35", 60000},
-        {"600", 60000}, {"599.99", 59999}, {"0", 0},        {".5", 50},     {"3,5", 300},
+        {"1.234", 123}, {"1.5", 150},      {"0.005", 1},     {"700", 60000}, {"-5", 0},
+        {"", 0},        {"abc", 0},        {" +2.5秒", 250}, {"1e-400", 0},  {"1e400", 60000},
+        {"nan", 0},     {"-inf", 0},       {"inf", 60000},   {"0x10", 1600}, {"655.35", 60000},
+        {"600", 60000}, {"599.99", 59999}, {"0", 0},         {".5", 50},     {"3,5", 300},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseTimeText(c.text), c.hundredths) << '"' << c.text << '"';
@@ -26,7 +26,8 @@ TEST(SymbolSettings, TimeTextToHundredths) {
 TEST(SymbolSettings, TimeTextIgnoresTheDesktopsDecimalComma) {
     const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
     if (vok::testing::UseDecimalCommaLocale(LC_NUMERIC).empty())
-        GTEST_SKIP() << "no locale with a decimal comma could be set up";
+        FAIL() << "no locale with a decimal comma could be set up (scripts/install-deps.sh "
+                  "installs the locale sources)";
     ASSERT_EQ(std::strtod("1,5", nullptr), 1.5) << "the desktop locale reads a comma";
     EXPECT_EQ(ParseTimeText("1.5"), 150);
     EXPECT_EQ(ParseTimeText("1,5"), 100);
@@ -55,8 +56,8 @@ TEST(SymbolSettings, LoopCountsAreClampedToTwoThroughTwoHundred) {
         const char* text;
         int count;
     };
-    const Case cases[] = {{"0", 2},   {"1", 2},    {"abc", 2},  {"250", 200}, {"7", 7},
-                          {" 12x", 12}, {"-40", 2}, {"99999999999999999999", 200}};
+    const Case cases[] = {{"0", 2}, {"1", 2},     {"abc", 2}, {"250", 200},
+                          {"7", 7}, {" 12x", 12}, {"-40", 2}, {"99999999999999999999", 200}};
     for (const auto& c : cases)
         EXPECT_EQ(ParseLoopCount(c.text), c.count) << c.text;
     EXPECT_EQ(LoopCountTextFromCode({1, 0x0100FFD1u}), "2") << "count 1 opens as 2";

@@ -47,8 +47,7 @@ std::string Example(const char* name) {
 
 // The chart's extent as a freshly started editor reads it.
 vok::Rect ExtentOf(const std::string& path) {
-    vok::SilentPrompts prompts;
-    vok::StandaloneChart fresh(prompts);
+    vok::StandaloneChart fresh;
     vok::REPORT_HEADER report;
     EXPECT_TRUE(vok::ReadChartFile(fresh.chart, path, report));
     return fresh.chart.GetExtent();

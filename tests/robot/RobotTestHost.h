@@ -12,10 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "codegen/MachineData.h"
-#include "codegen/NameTables.h"
-#include "codegen/QEVAAddrGenerator.h"
 #include "model/FlowObjectManager.h"
 #include "model/MessageLog.h"
+#include "model/NameTables.h"
+#include "model/QEVAAddrGenerator.h"
 #include "model/UidGenerator.h"
 #include "robot/RobotPresence.h"
 #include "robot/TransferWorker.h"
@@ -105,7 +105,7 @@ struct SmallChart {
     QEVAAddrGenerator addresses;
     NameTables names;
     SilentPrompts prompts;
-    CFlowObjectManager chart{ChartServices{ids, addresses, names, prompts}};
+    CFlowObjectManager chart{ChartServices{ids, addresses, names}};
     SmallChart() {
         chart.CreateSymbol(KIND_START, 48, 48);
         chart.CreateSymbol(KIND_FWD, 48, 144);

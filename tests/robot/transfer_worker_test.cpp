@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "RobotTestHost.h"
+#include "codegen/ObjectCode.h"
 #include "codegen/TNKProgramManager.h"
 
 namespace vok {
@@ -49,7 +50,7 @@ TEST(TransferWorker, FlowchartProgramGoesOutAsThirtyFourReports) {
     CodePair start;
     for (const auto& object : small.chart.Objects())
         if (object->Kind() == KIND_START)
-            start = object->ObjectCode(small.addresses);
+            start = ObjectCode(*object, small.addresses);
     ASSERT_NE(start.codeA, 0u);
     EXPECT_EQ(image[4], start.InstructionByte(0));
     EXPECT_EQ(image[7], start.InstructionByte(3));

@@ -8,8 +8,12 @@
 namespace vok::testing {
 
 struct Engine {
+    Engine() { prompts.WatchChartLock(&chart.Lock()); }
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
     ScriptedPrompts prompts;
-    StandaloneChart world{prompts};
+    StandaloneChart world;
     UidGenerator& ids = world.ids;
     QEVAAddrGenerator& addresses = world.addresses;
     NameTables& names = world.names;

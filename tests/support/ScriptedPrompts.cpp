@@ -1,12 +1,21 @@
 #include "support/ScriptedPrompts.h"
 
+#include <gtest/gtest.h>
+
 namespace vok::testing {
 
+void ScriptedPrompts::CheckLockIsFree(const std::string& what) const {
+    if (watched_ && watched_->HeldByThisThread())
+        ADD_FAILURE() << "shown while the chart's lock is held: " << what;
+}
+
 void ScriptedPrompts::MessageBox(const std::string& text, MessageIcon icon) {
+    CheckLockIsFree(text);
     messages.push_back({text, icon});
 }
 
 bool ScriptedPrompts::AskYesNo(const std::string& text) {
+    CheckLockIsFree(text);
     questions.push_back(text);
     if (answers.empty())
         return false;
@@ -16,6 +25,7 @@ bool ScriptedPrompts::AskYesNo(const std::string& text) {
 }
 
 std::optional<std::string> ScriptedPrompts::ChooseOpenFile(const FileDialogSpec& dialog) {
+    CheckLockIsFree("open-file dialog");
     openDialogs.push_back(dialog);
     if (openChoices.empty())
         return std::nullopt;
@@ -25,6 +35,7 @@ std::optional<std::string> ScriptedPrompts::ChooseOpenFile(const FileDialogSpec&
 }
 
 std::optional<std::string> ScriptedPrompts::ChooseSaveFile(const FileDialogSpec& dialog) {
+    CheckLockIsFree("save-file dialog");
     saveDialogs.push_back(dialog);
     if (saveChoices.empty())
         return std::nullopt;

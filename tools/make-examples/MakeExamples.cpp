@@ -10,12 +10,12 @@
 #include <initializer_list>
 #include <string>
 
-#include "codegen/NameTables.h"
 #include "codegen/ObjectCode.h"
-#include "codegen/QEVAAddrGenerator.h"
 #include "document/ChartFile.h"
 #include "model/FlowObjectManager.h"
+#include "model/NameTables.h"
 #include "model/Prompts.h"
+#include "model/QEVAAddrGenerator.h"
 #include "model/UidGenerator.h"
 
 namespace {
@@ -25,7 +25,7 @@ using namespace vok;
 // A chart being drawn, positions in grid cells.
 class Drawing {
 public:
-    Drawing() : chart_(ChartServices{ids_, addresses_, names_, prompts_}) {}
+    Drawing() : chart_(ChartServices{ids_, addresses_, names_}) {}
 
     ObjectId Place(int kind, int col, int row) { return chart_.CreateSymbol(kind, col * GRID_CELL, row * GRID_CELL); }
 

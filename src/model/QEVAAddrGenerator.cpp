@@ -1,4 +1,4 @@
-#include "codegen/QEVAAddrGenerator.h"
+#include "model/QEVAAddrGenerator.h"
 
 #include <algorithm>
 
@@ -6,11 +6,11 @@
 
 namespace vok {
 
-QEVAAddrGenerator::QEVAAddrGenerator() : firstAddress_(0x10000, -1) {}
+QEVAAddrGenerator::QEVAAddrGenerator() = default;
 
 void QEVAAddrGenerator::Clear() {
     entries_.fill(0);
-    std::fill(firstAddress_.begin(), firstAddress_.end(), std::int16_t{-1});
+    firstAddress_.clear();
     used_ = 0;
 }
 
@@ -30,7 +30,15 @@ void QEVAAddrGenerator::Store(int address, std::uint32_t value) {
             }
         }
     }
-    if (value != 0 && (firstAddress_[value] < 0 || address < firstAddress_[value]))
+    if (value == 0)
+        return;
+    if (value >= firstAddress_.size()) {
+        // Grown with the ids in use, which stay small since the pool hands
+        // out released ids first: a small chart touches a few entries only.
+        const std::size_t grown = std::max<std::size_t>(value + 1, 2 * firstAddress_.size());
+        firstAddress_.resize(std::min<std::size_t>(grown, 0x10000), -1);
+    }
+    if (firstAddress_[value] < 0 || address < firstAddress_[value])
         firstAddress_[value] = static_cast<std::int16_t>(address);
 }
 
@@ -55,7 +63,7 @@ std::optional<int> QEVAAddrGenerator::allocate(int kind, std::int32_t id) {
 
 std::optional<int> QEVAAddrGenerator::find(std::int32_t id) const {
     const auto value = static_cast<std::uint32_t>(id) & 0xFFFFu;
-    if (value == 0 || firstAddress_[value] < 0)
+    if (value == 0 || value >= firstAddress_.size() || firstAddress_[value] < 0)
         return std::nullopt;
     return firstAddress_[value];
 }
@@ -69,6 +77,5 @@ void QEVAAddrGenerator::SetEntry(int address, std::int32_t id) {
     if (address >= 0 && address < ENTRY_COUNT)
         Store(address, static_cast<std::uint32_t>(id) & 0xFFFFu);
 }
-
 
 } // namespace vok

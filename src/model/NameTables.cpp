@@ -1,4 +1,4 @@
-#include "codegen/NameTables.h"
+#include "model/NameTables.h"
 
 namespace vok {
 

@@ -3,9 +3,9 @@
 // flow-object type names and function-object names, each giving its number.
 
 #include <cstdint>
-#include <vector>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace vok {
 

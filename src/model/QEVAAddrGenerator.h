@@ -36,8 +36,9 @@ private:
     void Store(int address, std::uint32_t value);
 
     std::array<std::uint32_t, ENTRY_COUNT> entries_{};
-    // For every 16-bit id the first address holding it, or -1: lookups run
-    // for every link of every symbol while the program image is built.
+    // For every 16-bit id up to the largest stored so far, the first address
+    // holding it, or -1: lookups run for every link of every symbol while the
+    // program image is built.
     std::vector<std::int16_t> firstAddress_;
     int used_ = 0;
 };
