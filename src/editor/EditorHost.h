@@ -1,0 +1,31 @@
+#pragma once
+// What the editor's panes (work area, palette, pages) ask of the main window
+// that holds them. The main window implements it; tests use a recording one.
+
+class QWidget;
+
+namespace vok {
+
+class IEditorHost {
+public:
+    virtual ~IEditorHost() = default;
+
+    // After every edit: the status bar's symbol, loop-begin and loop-end
+    // counters, then the tool bar.
+    virtual void RefreshStatusCounters() = 0;
+    // The grid point under the mouse, in sheet units ("X:%3d Y:%3d" shows
+    // its column and row).
+    virtual void ShowCursorCell(int x, int y) = 0;
+    // The pupil picked another tab (0 flowchart, 1 robot settings, 2 report).
+    virtual void OnPageChanged(int page) = 0;
+    // The menu bar's edit and view menus; greyed while page 1 or 2 is shown.
+    virtual void SetEditAndViewMenusEnabled(bool enabled) = 0;
+    // The tool bar's enabled states, after undo, cut, copy and view changes.
+    virtual void RefreshToolBar() = 0;
+    // A left press in the work area gives the main window the keyboard focus.
+    virtual void FocusMainWindow() = 0;
+    // The window that modal dialogs of the panes belong to.
+    virtual QWidget* DialogParent() = 0;
+};
+
+} // namespace vok
