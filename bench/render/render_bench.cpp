@@ -50,7 +50,7 @@ BENCHMARK(BM_WholeView)->Unit(benchmark::kMillisecond);
 int WriteFullChart(const char* path) {
     FullChart full;
     vok::REPORT_HEADER report;
-    if (!vok::WriteChartFile(full.chart, path, report, full.prompts)) {
+    if (!vok::WriteChartFile(full.chart, path, report)) {
         std::cerr << "could not write " << path << '\n';
         return 1;
     }
