@@ -24,6 +24,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -40,6 +41,14 @@ namespace {
 using namespace vok;
 
 const REPORT_HEADER kReport{"学校", "5", "2", "17", "名前", "題名", "説明"};
+
+// Minor page faults of the process so far: memory that the C library gave
+// back to the system and took again costs one for every page touched.
+long PageFaults() {
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
 
 struct Chart {
     SilentPrompts prompts;
@@ -103,14 +112,21 @@ void BM_ReadChartFile(benchmark::State& state) {
     Chart c;
     REPORT_HEADER report;
     std::size_t objects = 0;
+    long faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         c.world.Empty();
+        const long before = PageFaults();
         state.ResumeTiming();
         benchmark::DoNotOptimize(ReadChartFile(c.chart, f.chart, report));
+        state.PauseTiming();
+        faults += PageFaults() - before;
         objects = c.chart.ObjectCount();
+        state.ResumeTiming();
     }
     state.counters["objects"] = static_cast<double>(objects);
+    state.counters["faults"] =
+        benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
     if (objects != 250)
         state.SkipWithError("the full chart did not read back whole");

@@ -72,11 +72,12 @@ CodePair FromBytes(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8
 
 } // namespace
 
-FLOW_RECORD deriveCode(const FLOW_RECORD& input) {
-    FLOW_RECORD r = input;
+FLOW_RECORD deriveCode(FLOW_RECORD r) {
     r.kind = -1;
     r.settings.placeholder = 1;
-    const FLOW_SETTINGS& s = input.settings;
+    // Only the names, indexes and function objects are read below; the
+    // placeholder flag and the code words are the ones written.
+    const FLOW_SETTINGS& s = r.settings;
     if (s.symbolIndex == -1)
         return r;
     if (s.funcObjects.size() != 1 || s.funcObjects[0].index != s.typeIndex + 1)

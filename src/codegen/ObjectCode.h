@@ -27,7 +27,9 @@ CodePair ObjectCode(const IFLOWOBJECT& object, const QEVAAddrGenerator& addresse
 
 // Kind, placeholder flag and code words of a symbol read from a chart file.
 // The record's kind is -1 and placeholder 1 when the names, indexes and
-// function objects do not describe a symbol this editor knows.
-FLOW_RECORD deriveCode(const FLOW_RECORD& record);
+// function objects do not describe a symbol this editor knows. The record
+// is taken by value: a reader that hands it over with std::move gets it back
+// without a copy of its names and function objects.
+FLOW_RECORD deriveCode(FLOW_RECORD record);
 
 } // namespace vok

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "codegen/ObjectCode.h"
@@ -462,7 +463,7 @@ FileResult ReadChart(CFlowObjectManager& chart, CXMLReader& reader, REPORT_HEADE
             record.y = p.y;
         }
 
-        record = deriveCode(record);
+        record = deriveCode(std::move(record));
         if (record.kind == -1) {
             FileResult refused = FileResult::Refused(Notice{FormatChartProblem(kChartId, n)});
             refused.logNotice = 1;
@@ -510,8 +511,8 @@ FileResult ReadChart(CFlowObjectManager& chart, CXMLReader& reader, REPORT_HEADE
     for (const ObjectId id : chart.CreateFromRecords(records))
         if (id)
             created.push_back(id);
-    for (const StoredLine& line : lines)
-        if (const ObjectId id = chart.CreateLineFromRecord(line.record))
+    for (StoredLine& line : lines)
+        if (const ObjectId id = chart.CreateLineFromRecord(std::move(line.record)))
             created.push_back(id);
     // Everything read is added to the selection in one step: selecting id by
     // id would measure the selection's bounds again after every object.

@@ -189,17 +189,17 @@ CFlowObjectManager::CreateFromRecords(const std::vector<FLOW_RECORD>& records) {
     return ids;
 }
 
-ObjectId CFlowObjectManager::CreateLineFromRecord(const LINE_RECORD& record) {
+ObjectId CFlowObjectManager::CreateLineFromRecord(LINE_RECORD record) {
     std::lock_guard g(lock_);
     if (!record.info.startValid || !record.info.endValid || record.id == 0) {
         services_.ids.ReleaseId(record.id);
         return 0;
     }
-    LINE_INFO info = record.info;
+    LINE_INFO& info = record.info;
     if (info.points.size() > static_cast<std::size_t>(MAX_BEND_POINTS))
         info.points.resize(MAX_BEND_POINTS);
     // Lines have no connectors, so no joined flag can change here.
-    AppendObject(std::make_shared<FLOW_LINE>(services_.ids, record.id, info));
+    AppendObject(std::make_shared<FLOW_LINE>(services_.ids, record.id, std::move(info)));
     return record.id;
 }
 
@@ -257,7 +257,7 @@ ObjectId CFlowObjectManager::FinishLine(ObjectId endId, int x, int y) {
     if (id == 0)
         return 0;
     pendingLine_.SetEnd(endId, x, y);
-    const LINE_INFO info = pendingLine_.Info();
+    LINE_INFO info = pendingLine_.Info();
     pendingLine_.Reset();
     if (auto start = FindObject(info.startId)) {
         start->Connectors().EndLine(info.startKey);
@@ -266,7 +266,7 @@ ObjectId CFlowObjectManager::FinishLine(ObjectId endId, int x, int y) {
     if (auto end = FindObject(endId))
         end->Connectors().AddLink(info.endKey, info.startId);
     ClearSelection();
-    AppendObject(std::make_shared<FLOW_LINE>(services_.ids, id, info));
+    AppendObject(std::make_shared<FLOW_LINE>(services_.ids, id, std::move(info)));
     UpdateJoined();
     return id;
 }
@@ -680,14 +680,21 @@ void CFlowObjectManager::SetObjectsSettings(const std::vector<ObjectId>& ids,
 void CFlowObjectManager::Draw(ICanvas& canvas, bool editing, bool lineMode, bool bandMode) const {
     std::lock_guard g(lock_);
     ISymbolPainter* painter = painter_ ? painter_ : &DefaultSymbolPainter();
+    // After a file is opened everything is selected: a sorted copy answers
+    // for each object without going through the whole selection.
+    std::vector<ObjectId> selected(selection_);
+    std::sort(selected.begin(), selected.end());
+    auto isSelected = [&](const IFLOWOBJECT& o) {
+        return std::binary_search(selected.begin(), selected.end(), o.Id());
+    };
     for (const auto& o : objects_)
-        if (!o->Deleted() && !o->IsLine() && !Contains(selection_, o->Id()))
+        if (!o->Deleted() && !o->IsLine() && !isSelected(*o))
             o->Draw(canvas, painter, false, editing, lineMode);
     for (const auto& o : objects_)
-        if (!o->Deleted() && o->IsLine() && !Contains(selection_, o->Id()))
+        if (!o->Deleted() && o->IsLine() && !isSelected(*o))
             o->Draw(canvas, painter, false, editing, lineMode);
     for (const auto& o : objects_)
-        if (!o->Deleted() && Contains(selection_, o->Id()))
+        if (!o->Deleted() && isSelected(*o))
             o->Draw(canvas, painter, editing, editing, lineMode);
     if (editing && bandMode) {
         canvas.Save();

@@ -106,7 +106,9 @@ public:
     // The same for many records at once, with one update of the joined flags
     // at the end; the ids created (0 for a record that was refused).
     std::vector<ObjectId> CreateFromRecords(const std::vector<FLOW_RECORD>& records);
-    ObjectId CreateLineFromRecord(const LINE_RECORD& record);
+    // Takes the record by value: a caller that hands it over with std::move
+    // gives the line its bend points without a copy.
+    ObjectId CreateLineFromRecord(LINE_RECORD record);
     // Default settings of a new symbol of this kind (empty for other kinds).
     FLOW_SETTINGS DefaultSettings(int kind) const;
 

@@ -76,10 +76,26 @@ void CFlowObjectManager::SelectAll() {
 
 void CFlowObjectManager::SetSelection(const std::vector<ObjectId>& ids) {
     std::lock_guard g(lock_);
+    // Opening a file selects everything it read: searching the list once for
+    // every id would compare hundreds of ids with each other.
+    std::vector<ObjectId> sorted(ids);
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) {
+        selection_ = ids;
+        return;
+    }
+    // An id given twice keeps its first place.
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    std::vector<bool> taken(sorted.size(), false);
     selection_.clear();
-    for (ObjectId id : ids)
-        if (std::find(selection_.begin(), selection_.end(), id) == selection_.end())
+    for (ObjectId id : ids) {
+        const auto at = static_cast<std::size_t>(
+            std::lower_bound(sorted.begin(), sorted.end(), id) - sorted.begin());
+        if (!taken[at]) {
+            taken[at] = true;
             selection_.push_back(id);
+        }
+    }
 }
 
 std::vector<ObjectId> CFlowObjectManager::Selection() const {
@@ -125,8 +141,12 @@ int CFlowObjectManager::FinishBand() {
     ClearSelection();
     const auto ids =
         ObjectsInRect(rubberBand_.left, rubberBand_.top, rubberBand_.right, rubberBand_.bottom);
-    for (ObjectId id : ids)
-        Select(id, false, 0, 0);
+    // What selecting the ids one by one, grabbed at (0, 0), leaves behind,
+    // with the bounds measured once instead of after every id.
+    if (!ids.empty()) {
+        SetSelection(ids);
+        RecomputeSelectionBounds(0, 0);
+    }
     return static_cast<int>(ids.size());
 }
 
@@ -266,8 +286,8 @@ PasteResult CFlowObjectManager::PasteClipboard(bool atPoint, int x, int y) {
     for (ObjectId id : CreateFromRecords(symbols))
         if (id)
             selection_.push_back(id);
-    for (const auto& r : lines)
-        if (ObjectId id = CreateLineFromRecord(r))
+    for (auto& r : lines)
+        if (ObjectId id = CreateLineFromRecord(std::move(r)))
             selection_.push_back(id);
     ValidateLines();
     UpdateJoined();

@@ -1,6 +1,7 @@
 #include "model/Lines.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "model/Canvas.h"
 
@@ -15,9 +16,9 @@ std::vector<Point> LineVertices(const LINE_INFO& info) {
     return v;
 }
 
-FLOW_LINE::FLOW_LINE(UidGenerator& pool, ObjectId id, const LINE_INFO& info)
+FLOW_LINE::FLOW_LINE(UidGenerator& pool, ObjectId id, LINE_INFO info)
     : IFLOWOBJECT(pool, id, KIND_LINE, FLOW_SETTINGS{}) {
-    lineInfo_ = info;
+    lineInfo_ = std::move(info);
     BuildRegion();
 }
 

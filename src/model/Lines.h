@@ -13,7 +13,7 @@ std::vector<Point> LineVertices(const LINE_INFO& info);
 
 class FLOW_LINE final : public IFLOWOBJECT {
 public:
-    FLOW_LINE(UidGenerator& pool, ObjectId id, const LINE_INFO& info);
+    FLOW_LINE(UidGenerator& pool, ObjectId id, LINE_INFO info);
 
     void Draw(ICanvas& canvas, ISymbolPainter* painter, bool highlighted, bool withConnectors,
               bool lineMode) const override;

@@ -72,6 +72,46 @@ TEST(Selection, RubberBandSelectsTheSameObjectsWhicheverWayItIsDrawn) {
     EXPECT_TRUE(e.chart.ObjectsInRect(144, 48, 200, 96).empty());
 }
 
+TEST(Selection, RubberBandLeavesBoundsAndGrabOffsetAsSelectingEachAtTheOrigin) {
+    Engine e;
+    ObjectId a = e.chart.CreateSymbol(KIND_FWD, 48, 72);
+    ObjectId b = e.chart.CreateSymbol(KIND_FWD, 240, 240);
+    e.chart.StartBand(300, 300);
+    e.chart.TrackBand(10, 10);
+    ASSERT_EQ(e.chart.FinishBand(), 2);
+    EXPECT_EQ(e.chart.SelectionBounds(), (Rect{48, 72, 336, 288}));
+    EXPECT_EQ(e.chart.GrabOffset(), (Point{-48, -72}));
+    // The band's selection moves as a click's would.
+    e.chart.MoveSelectionTo(24, 24);
+    EXPECT_EQ(e.Find(a)->Bounds().left, 72);
+    EXPECT_EQ(e.Find(b)->Bounds().top, 264);
+    // An empty band leaves nothing selected and no bounds.
+    e.chart.StartBand(1500, 1500);
+    e.chart.TrackBand(1600, 1600);
+    EXPECT_EQ(e.chart.FinishBand(), 0);
+    EXPECT_TRUE(e.chart.Selection().empty());
+    EXPECT_EQ(e.chart.SelectionBounds(), Rect{});
+}
+
+TEST(Selection, SetSelectionKeepsTheFirstPlaceOfEachId) {
+    struct Case {
+        std::vector<ObjectId> ids;
+        std::vector<ObjectId> expected;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{5, 3, 9}, {5, 3, 9}},
+        {{5, 3, 5, 9, 3}, {5, 3, 9}},
+        {{7, 7, 7}, {7}},
+        {{9, 8, 7, 6, 5, 4, 3, 2, 1, 9}, {9, 8, 7, 6, 5, 4, 3, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        Engine e;
+        e.chart.SetSelection(c.ids);
+        EXPECT_EQ(e.chart.Selection(), c.expected);
+    }
+}
+
 TEST(Selection, BandAcrossALineCornerSelectsOnlyTheLine) {
     Engine e;
     ObjectId a = e.chart.CreateSymbol(KIND_START, 0, 0);
