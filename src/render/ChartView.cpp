@@ -2,10 +2,12 @@
 
 #include <QImage>
 #include <algorithm>
+#include <mutex>
 
 #include "model/Canvas.h"
 #include "model/FlowObjectManager.h"
 #include "model/GridSheet.h"
+#include "render/AreaShrink.h"
 #include "render/GridSheetImage.h"
 #include "render/QtCanvas.h"
 
@@ -24,6 +26,13 @@ const QRect kSheetImageRect(0, 0, SHEET_IMAGE_WIDTH, SHEET_IMAGE_HEIGHT);
 QImage WholeViewCanvas(int w, int h) {
     thread_local QImage canvas(SHEET_IMAGE_WIDTH, SHEET_IMAGE_HEIGHT, QImage::Format_RGB32);
     return QImage(canvas.bits(), w, h, canvas.bytesPerLine(), canvas.format());
+}
+
+// The shrunk picture of the whole view, kept the same way; it is never
+// larger than the canvas.
+QImage ShrunkWholeView(int w, int h) {
+    thread_local QImage shrunk(SHEET_IMAGE_WIDTH, SHEET_IMAGE_HEIGHT, QImage::Format_RGB32);
+    return QImage(shrunk.bits(), w, h, shrunk.bytesPerLine(), shrunk.format());
 }
 
 // The normal view's image, kept like the whole view's canvas. Its rows are
@@ -86,12 +95,15 @@ void PaintWholeView(QPainter& painter, const QRect& area, const CFlowObjectManag
     const int roomY = area.height() - GRID_CELL;
     // An area no larger than the margin has no room for the chart at all.
     if (roomX > 0 && roomY > 0) {
+        // The extent, the drawing and whether it has colour belong together.
+        std::lock_guard lock(chart.Lock());
         const Rect extent = chart.GetExtent();
         const int w = std::min(extent.right + 1, SHEET_IMAGE_WIDTH);
         const int h = std::min(extent.bottom + 1, SHEET_IMAGE_HEIGHT);
         const double divisor =
             std::max({1.0, static_cast<double>(h) / roomY, static_cast<double>(w) / roomX});
 
+        // Only what the chart's extent covers is filled and drawn.
         QImage canvasImage = WholeViewCanvas(w, h);
         canvasImage.fill(Qt::white);
         {
@@ -101,12 +113,22 @@ void PaintWholeView(QPainter& painter, const QRect& area, const CFlowObjectManag
         }
         const int scaledW = static_cast<int>(w / divisor);
         const int scaledH = static_cast<int>(h / divisor);
-        if (divisor == 1.0)
+        if (divisor == 1.0) {
             painter.drawImage(area.topLeft(), canvasImage);
-        else if (scaledW > 0 && scaledH > 0)
-            painter.drawImage(area.topLeft(),
-                              canvasImage.scaled(scaledW, scaledH, Qt::IgnoreAspectRatio,
-                                                 Qt::SmoothTransformation));
+        } else if (scaledW > 0 && scaledH > 0) {
+            // Nothing is highlighted and no connector is marked here, so the
+            // drawing is black and grey on white, and averaging one channel
+            // shrinks it. Only a line being drawn brings its blue along.
+            if (chart.IsDrawingLine()) {
+                painter.drawImage(area.topLeft(),
+                                  canvasImage.scaled(scaledW, scaledH, Qt::IgnoreAspectRatio,
+                                                     Qt::SmoothTransformation));
+            } else {
+                QImage shrunk = ShrunkWholeView(scaledW, scaledH);
+                ShrinkGreyByAreaAverage(canvasImage, shrunk);
+                painter.drawImage(area.topLeft(), shrunk);
+            }
+        }
     }
     painter.restore();
 }

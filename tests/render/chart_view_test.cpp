@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <cstdlib>
 
 #include "render/ChartView.h"
 #include "support/Engine.h"
@@ -85,6 +87,50 @@ TEST(WholeView, LargeChartsShrinkToFitKeepingTheirAspect) {
             grey = p != kWhite && p != kBlack && qRed(p) == qGreen(p);
         }
     EXPECT_TRUE(grey);
+}
+
+TEST(WholeView, IsTheSmoothShrinkOfTheChartAtFullSize) {
+    Engine e;
+    TallChart(e);
+    const Rect extent = e.chart.GetExtent();
+    QImage full(extent.right + 1, extent.bottom + 1, QImage::Format_RGB32);
+    full.fill(Qt::white);
+    {
+        QPainter painter(&full);
+        render::PaintPlainChart(painter, e.chart, QPoint(0, 0));
+    }
+    const double divisor = (extent.bottom + 1) / (768.0 - 24);
+    const QSize scaled(static_cast<int>(full.width() / divisor),
+                       static_cast<int>(full.height() / divisor));
+    const QImage expected = full.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage view = WholeView(e.chart, {1024, 768});
+    int largest = 0;
+    for (int y = 0; y < scaled.height(); ++y)
+        for (int x = 0; x < scaled.width(); ++x)
+            for (int shift : {0, 8, 16})
+                largest = std::max(
+                    largest, std::abs(static_cast<int>((view.pixel(x, y) >> shift) & 0xFF) -
+                                      static_cast<int>((expected.pixel(x, y) >> shift) & 0xFF)));
+    EXPECT_LE(largest, 3);
+    EXPECT_EQ(At(view, scaled.width(), 0), kWhite) << "white beside the picture";
+    EXPECT_EQ(At(view, 0, scaled.height()), kWhite) << "and below it";
+}
+
+TEST(WholeView, ALineBeingDrawnKeepsItsBlue) {
+    Engine e;
+    TallChart(e);
+    const ObjectId start = e.chart.HitBody(30, 30).id;
+    ASSERT_NE(start, 0);
+    e.chart.BeginLine(CONNECTOR_NEXT, start, 72, 72);
+    e.chart.TrackLine(600, 1000); // the floating end, drawn blue
+    const QImage view = WholeView(e.chart, {1024, 768});
+    bool blue = false;
+    for (int y = 0; y < 768 && !blue; ++y)
+        for (int x = 0; x < 1024 && !blue; ++x) {
+            const QRgb p = At(view, x, y);
+            blue = qBlue(p) > qRed(p) + 60;
+        }
+    EXPECT_TRUE(blue);
 }
 
 TEST(WholeView, AreasWithoutRoomForTheChartStayWhite) {

@@ -1,0 +1,165 @@
+// The whole view's shrink against Qt's smooth scaling, which it stands in for.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+
+#include "render/AreaShrink.h"
+
+using vok::render::ShrinkGreyByAreaAverage;
+
+namespace {
+
+// Grey noise with black lines across it, the kind of picture the whole
+// view shrinks, only harder: every pixel differs from its neighbours.
+QImage GreyPicture(QSize size, unsigned seed) {
+    QImage image(size, QImage::Format_RGB32);
+    std::mt19937 rng(seed);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const int level = static_cast<int>(rng() % 256);
+            image.setPixel(x, y, qRgb(level, level, level));
+        }
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::black, 3));
+    for (int i = 0; i < 20; ++i) {
+        const int x = static_cast<int>(rng() % static_cast<unsigned>(size.width()));
+        const int y = static_cast<int>(rng() % static_cast<unsigned>(size.height()));
+        painter.drawLine(x, 0, x, y);
+        painter.drawLine(0, y, x, y);
+    }
+    return image;
+}
+
+QImage Shrunk(const QImage& source, QSize size) {
+    QImage target(size, QImage::Format_RGB32);
+    target.fill(Qt::red);
+    ShrinkGreyByAreaAverage(source, target);
+    return target;
+}
+
+struct Difference {
+    int largest = 0;
+    double mean = 0;
+};
+
+Difference Compare(const QImage& a, const QImage& b) {
+    Difference d;
+    double total = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            for (int c : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
+                d.largest = std::max(d.largest, std::abs(c));
+                total += std::abs(c);
+            }
+        }
+    d.mean = total / (3.0 * a.width() * a.height());
+    return d;
+}
+
+// Each result pixel as the plain definition has it, in double precision:
+// the source pixels it covers, each weighted by the area it covers.
+QImage ExactAverage(const QImage& source, QSize size) {
+    QImage result(size, QImage::Format_RGB32);
+    const double sx = static_cast<double>(source.width()) / size.width();
+    const double sy = static_cast<double>(source.height()) / size.height();
+    for (int j = 0; j < size.height(); ++j)
+        for (int i = 0; i < size.width(); ++i) {
+            double sum = 0;
+            for (int y = static_cast<int>(j * sy); y < source.height() && y < (j + 1) * sy; ++y) {
+                const double h =
+                    std::min<double>(y + 1, (j + 1) * sy) - std::max<double>(y, j * sy);
+                for (int x = static_cast<int>(i * sx); x < source.width() && x < (i + 1) * sx;
+                     ++x) {
+                    const double w =
+                        std::min<double>(x + 1, (i + 1) * sx) - std::max<double>(x, i * sx);
+                    sum += w * h * qGreen(source.pixel(x, y));
+                }
+            }
+            const int level = static_cast<int>(std::lround(sum / (sx * sy)));
+            result.setPixel(i, j, qRgb(level, level, level));
+        }
+    return result;
+}
+
+double Darkness(const QImage& image) {
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum += 255 - qGreen(image.pixel(x, y));
+    return sum;
+}
+
+} // namespace
+
+TEST(AreaShrink, AgreesWithQtsSmoothScaling) {
+    struct Case {
+        QSize from;
+        QSize to;
+    };
+    const Case cases[] = {
+        {{300, 200}, {300, 200}},  // the same size: a copy
+        {{300, 200}, {150, 100}},  // by two
+        {{401, 333}, {112, 93}},   // by about 3.58, as a full chart in a 1024 x 768 view
+        {{1000, 700}, {999, 350}}, // hardly across, by two down
+        {{640, 480}, {7, 480}},    // a narrow strip
+        {{640, 480}, {1, 1}},      // all of it in one pixel
+        {{97, 1000}, {13, 17}},    // by more than the usual widths
+    };
+    unsigned seed = 1;
+    for (const Case& c : cases) {
+        const QImage source = GreyPicture(c.from, seed++);
+        const QImage mine = Shrunk(source, c.to);
+        const QImage qt = source.scaled(c.to, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        ASSERT_EQ(mine.size(), qt.size());
+        const Difference d = Compare(mine, qt);
+        EXPECT_LE(d.largest, 3) << c.from.width() << "x" << c.from.height() << " to "
+                                << c.to.width() << "x" << c.to.height();
+        EXPECT_LT(d.mean, c.to.width() * c.to.height() > 1 ? 0.6 : 1.01)
+            << c.from.width() << "x" << c.from.height() << " to " << c.to.width() << "x"
+            << c.to.height();
+        EXPECT_TRUE(mine.allGray());
+        // And against the average worked out in full precision: only the
+        // rounding of the last step may differ.
+        EXPECT_LE(Compare(mine, ExactAverage(source, c.to)).largest, 1)
+            << c.from.width() << "x" << c.from.height() << " to " << c.to.width() << "x"
+            << c.to.height();
+    }
+}
+
+TEST(AreaShrink, KeepsTheInkOfThePicture) {
+    // Averaging spreads each dark pixel over the result without losing any.
+    const QImage source = GreyPicture({401, 333}, 7);
+    const QImage result = Shrunk(source, {112, 93});
+    const double perResultPixel = (401.0 * 333.0) / (112.0 * 93.0);
+    EXPECT_NEAR(Darkness(result) * perResultPixel, Darkness(source), Darkness(source) * 0.002);
+}
+
+TEST(AreaShrink, UniformPicturesStayUniform) {
+    for (int level : {0, 137, 255}) {
+        QImage source(517, 389, QImage::Format_RGB32);
+        source.fill(qRgb(level, level, level));
+        const QImage result = Shrunk(source, {144, 109});
+        for (int y = 0; y < result.height(); ++y)
+            for (int x = 0; x < result.width(); ++x)
+                ASSERT_EQ(result.pixel(x, y), qRgb(level, level, level)) << x << "," << y;
+    }
+}
+
+TEST(AreaShrink, LeavesOtherPicturesToQt) {
+    const QImage source = GreyPicture({120, 80}, 3);
+    // Larger than the source: that is no shrink.
+    EXPECT_EQ(Shrunk(source, {130, 40}),
+              source.scaled(130, 40, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    const QImage withAlpha = source.convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(Shrunk(withAlpha, {50, 30}),
+              withAlpha.scaled(50, 30, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                  .convertToFormat(QImage::Format_RGB32));
+}
