@@ -196,9 +196,33 @@ void QtCanvas::FillRect(const QRect& r, QRgb colour) {
     const QRect pixels = r.translated(direct_.offset).intersected(direct_.clip);
     if (pixels.isEmpty())
         return;
-    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(direct_.bits + y * direct_.stride);
-        std::fill(row + pixels.left(), row + pixels.right() + 1, colour);
+    uchar* line = direct_.bits + pixels.top() * direct_.stride + pixels.left() * 4;
+    const int rows = pixels.height();
+    // Vertical lines are one to three pixels wide and thousands of rows
+    // long: a general fill per row would cost several times the stores.
+    switch (pixels.width()) {
+    case 1:
+        for (int y = 0; y < rows; ++y, line += direct_.stride)
+            reinterpret_cast<QRgb*>(line)[0] = colour;
+        return;
+    case 2:
+        for (int y = 0; y < rows; ++y, line += direct_.stride) {
+            auto* row = reinterpret_cast<QRgb*>(line);
+            row[0] = row[1] = colour;
+        }
+        return;
+    case 3:
+        for (int y = 0; y < rows; ++y, line += direct_.stride) {
+            auto* row = reinterpret_cast<QRgb*>(line);
+            row[0] = row[1] = row[2] = colour;
+        }
+        return;
+    default:
+        for (int y = 0; y < rows; ++y, line += direct_.stride) {
+            auto* row = reinterpret_cast<QRgb*>(line);
+            std::fill(row, row + pixels.width(), colour);
+        }
+        return;
     }
 }
 
