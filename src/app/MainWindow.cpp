@@ -343,7 +343,9 @@ bool CVOKDlg::ConfirmExit() {
 }
 
 void CVOKDlg::closeEvent(QCloseEvent* event) {
-    if (!ConfirmExit()) {
+    // While a transfer runs the window takes no input, its close box
+    // included; the transfer ends within moments.
+    if (!isEnabled() || !ConfirmExit()) {
         event->ignore();
         return;
     }

@@ -430,6 +430,18 @@ private slots:
         QVERIFY(!window.Worker().IsRunning()); // stopped before the window goes
     }
 
+    void closeBoxDoesNothingWhileATransferRuns() {
+        ShellHost host;
+        CVOKDlg& window = host.OpenShown();
+        window.setEnabled(false); // as the worker leaves it while it sends
+        window.close();
+        QVERIFY(window.isVisible());
+        QVERIFY(host.prompts.questions.empty());
+        window.setEnabled(true);
+        window.close();
+        QVERIFY(!window.isVisible());
+    }
+
     void exitWithoutChangesAsksNothing() {
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
