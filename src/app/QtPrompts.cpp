@@ -76,15 +76,15 @@ std::optional<std::string> QtPrompts::ChooseSaveFile(const FileDialogSpec& dialo
     return ChooseFile(dialog, true);
 }
 
-std::optional<std::string> QtPrompts::ChooseFile(const FileDialogSpec& spec, bool save) {
+std::optional<std::string> QtPrompts::ChooseFile(const FileDialogSpec& request, bool save) {
     QFileDialog dialog(parent_);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilters(QtNameFilters(spec.filter));
-    dialog.setDefaultSuffix(QString::fromStdString(spec.defaultExtension));
+    dialog.setNameFilters(QtNameFilters(request.filter));
+    dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
     dialog.setDirectory(lastFolder_.isEmpty() ? QDir::currentPath() : lastFolder_);
     // A pattern as the initial name only repeats the filter.
-    const QString initial = QString::fromStdString(spec.initialName);
+    const QString initial = QString::fromStdString(request.initialName);
     if (!initial.isEmpty() && !initial.contains(QLatin1Char('*')) &&
         !initial.contains(QLatin1Char('?')))
         dialog.selectFile(initial);

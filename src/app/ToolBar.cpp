@@ -13,7 +13,7 @@ namespace vok {
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonPlace {
     int id;
     int x;
     int picture;
@@ -21,7 +21,7 @@ struct ButtonSpec {
     int command;
 };
 
-constexpr ButtonSpec kButtons[] = {
+constexpr ButtonPlace kButtons[] = {
     {IDC_TB_NEW, 8, 176, texts::kTipNew, ID_FILE_NEW},
     {IDC_TB_OPEN, 40, 177, texts::kTipOpen, ID_FILE_OPEN},
     {IDC_TB_SAVE, 72, 178, texts::kTipSave, ID_FILE_SAVE},
@@ -53,7 +53,7 @@ constexpr int AFTER_TRANSFER_Y = 2;
 } // namespace
 
 int CDlgToolBar::CommandOf(int controlId) {
-    for (const ButtonSpec& b : kButtons)
+    for (const ButtonPlace& b : kButtons)
         if (b.id == controlId)
             return b.command;
     return 0;
@@ -73,27 +73,27 @@ CDlgToolBar::CDlgToolBar(IPrompts& prompts, RobotPageValues& pageValues, QWidget
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setGeometry(0, 0, 1024, TOOL_BAR_HEIGHT);
 
-    for (const ButtonSpec& spec : kButtons) {
+    for (const ButtonPlace& place : kButtons) {
         auto* button = new GUIButton(this);
-        button->setGeometry(spec.x, 0, BUTTON_SIZE, BUTTON_SIZE);
-        if (!loader(*button, spec.picture))
+        button->setGeometry(place.x, 0, BUTTON_SIZE, BUTTON_SIZE);
+        if (!loader(*button, place.picture))
             prompts.MessageBox(texts::kButtonPictureFailed, MessageIcon::None);
-        button->setToolTip(QString::fromUtf8(spec.tip));
+        button->setToolTip(QString::fromUtf8(place.tip));
         button->setAttribute(Qt::WA_AlwaysShowToolTips);
-        const int command = spec.command;
+        const int command = place.command;
         connect(button, &QAbstractButton::clicked, this, [this, command] {
             // Posted: the click is over before the command runs.
             QMetaObject::invokeMethod(
                 this, [this, command] { emit commandPosted(command); }, Qt::QueuedConnection);
         });
-        buttons_[spec.id] = button;
+        buttons_[place.id] = button;
     }
-    for (const auto& spec : kSeparators) {
+    for (const auto& separator : kSeparators) {
         auto* line = new QFrame(this);
         line->setFrameStyle(QFrame::VLine | QFrame::Sunken);
         line->setLineWidth(1);
-        line->setGeometry(spec.x, 0, SEPARATOR_WIDTH, TOOL_BAR_HEIGHT);
-        separators_[spec.id] = line;
+        line->setGeometry(separator.x, 0, SEPARATOR_WIDTH, TOOL_BAR_HEIGHT);
+        separators_[separator.id] = line;
     }
 
     afterTransfer_ = new QComboBox(this);
