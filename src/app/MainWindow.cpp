@@ -368,8 +368,11 @@ bool CVOKDlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool CVOKDlg::FilterKey(QWidget* target, const QKeyEvent& key) {
-    // Alt combinations and F10 belong to the menu bar.
+    // Alt combinations and F10 open the menus, and the menu bar's own keys
+    // move through them.
     if ((key.modifiers() & Qt::AltModifier) || key.key() == Qt::Key_F10)
+        return false;
+    if (target == menuBar() || menuBar()->isAncestorOf(target))
         return false;
     // The report page's text boxes take their own keys.
     if (QWidget* report = reportPage_->Widget(); report && report->isAncestorOf(target))

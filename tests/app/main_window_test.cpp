@@ -299,6 +299,18 @@ private slots:
         QCOMPARE(onReport->text(), QStringLiteral("ab"));
     }
 
+    void menuBarKeepsItsOwnKeys() {
+        ShellHost host;
+        host.robot.Unplug();
+        CVOKDlg& window = host.OpenShown();
+        const std::size_t lines = host.Lines().size();
+        // Moving through the menus with the keyboard: not a key of a page.
+        QTest::keyClick(window.menuBar(), Qt::Key_F8);
+        QTest::keyClick(window.menuBar(), Qt::Key_Delete);
+        QCOMPARE(host.Lines().size(), lines);
+        QVERIFY(window.WorkArea().Commands().empty());
+    }
+
     void keysDoNothingWhileTheWindowIsDisabled() {
         ShellHost host;
         host.robot.Unplug();
