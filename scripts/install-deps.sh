@@ -9,7 +9,7 @@ packages=(
   libpugixml-dev libexpat1-dev libhidapi-dev libudev-dev
   locales
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-  fonts-noto-cjk xvfb xauth
+  fonts-noto-cjk xvfb xauth xdotool imagemagick
   clang libclang-rt-14-dev
   desktop-file-utils shared-mime-info libglib2.0-bin
 )

@@ -1,0 +1,37 @@
+#include "app/KeyRouting.h"
+
+#include <Qt>
+
+#include "editor/CommandIds.h"
+#include "robot/WorkAreaPages.h"
+
+namespace vok {
+
+std::optional<int> RouteKey(int page, int key, bool ctrl) {
+    if (key == Qt::Key_F8 && (page == PAGE_FLOWCHART || page == PAGE_SETTINGS))
+        return ID_TRANSFER;
+    if (page != PAGE_FLOWCHART)
+        return std::nullopt;
+    if (key == Qt::Key_Delete)
+        return ID_EDIT_DELETE;
+    if (!ctrl)
+        return std::nullopt;
+    switch (key) {
+    case Qt::Key_A:
+        return ID_EDIT_SELECT_ALL;
+    case Qt::Key_C:
+        return ID_EDIT_COPY;
+    case Qt::Key_V:
+        return ID_EDIT_PASTE;
+    case Qt::Key_X:
+        return ID_EDIT_CUT;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool RefreshesToolBarAfterKey(int command) {
+    return command == ID_EDIT_COPY || command == ID_EDIT_CUT;
+}
+
+} // namespace vok

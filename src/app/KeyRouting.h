@@ -1,0 +1,18 @@
+#pragma once
+// Which command a key press stands for on each page of the work area. On the
+// flowchart page: Delete, Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X and F8; on the robot
+// settings page F8 alone; on the report page nothing. The main window
+// consumes every key press of its own whatever this says.
+
+#include <optional>
+
+namespace vok {
+
+// The command of a key (a Qt::Key) with or without Ctrl held on a page;
+// nothing when the key does nothing there.
+std::optional<int> RouteKey(int page, int key, bool ctrl);
+
+// Whether the tool bar is refreshed after the key's command (copy and cut).
+bool RefreshesToolBarAfterKey(int command);
+
+} // namespace vok

@@ -1,0 +1,550 @@
+#include "app/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include "app/AboutDialog.h"
+#include "app/DeviceWatcherNotifier.h"
+#include "app/InformationArea.h"
+#include "app/KeyRouting.h"
+#include "app/MainMenu.h"
+#include "app/MessageAreaView.h"
+#include "app/QtRobotWindowPort.h"
+#include "app/ShellFonts.h"
+#include "app/ShellTexts.h"
+#include "app/StatusTexts.h"
+#include "app/ToolBar.h"
+#include "document/EditorContext.h"
+#include "editor/CommandIds.h"
+#include "robot/MachineCodeFile.h"
+#include "robot/UsbInterface.h"
+#include "robot/WorkAreaPages.h"
+#include "widgets/Pictures.h"
+
+namespace vok {
+
+namespace {
+
+const QColor kBackground(222, 231, 231);
+
+// The client area between the menu bar and the status bar, which tells the
+// window when its size changed.
+class PaneAreaWidget final : public QWidget {
+public:
+    PaneAreaWidget(QWidget* parent, std::function<void()> resized)
+        : QWidget(parent), resized_(std::move(resized)) {}
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        if (resized_)
+            resized_();
+    }
+
+private:
+    std::function<void()> resized_;
+};
+
+QIcon ProgramIcon() {
+    EnsurePictures();
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128})
+        icon.addFile(QStringLiteral(":/icon/267-%1").arg(size), QSize(size, size));
+    icon.addFile(QStringLiteral(":/icon/267"), QSize(256, 256));
+    return icon;
+}
+
+} // namespace
+
+CVOKDlg::CVOKDlg(MainWindowServices services, QWidget* parent)
+    : QMainWindow(parent), s_(std::move(services)), fixedSize_(s_.windowSize.set) {
+    view_.windowSizeSet = s_.windowSize.set ? 1 : 0;
+    view_.windowWidth = s_.windowSize.width;
+    view_.windowHeight = s_.windowSize.height;
+
+    setFont(DialogFont(9));
+    setWindowIcon(ProgramIcon());
+    menu_ = std::make_unique<CMainMenu>(
+        *menuBar(), [this](int id) { ExecuteCommand(id); }, [this] { UpdateMenuStates(); });
+
+    paneArea_ = new PaneAreaWidget(this, [this] { LayoutPanes(2); });
+    QPalette colours = paneArea_->palette();
+    colours.setColor(QPalette::Window, kBackground);
+    paneArea_->setPalette(colours);
+    paneArea_->setAutoFillBackground(true);
+    setCentralWidget(paneArea_);
+
+    BuildStatusBar();
+    SizeAndCentre();
+
+    // The message area first, so that it shows the log from its first line.
+    messageArea_ = new CMessageAreaView(s_.context.Log(), paneArea_);
+    s_.context.AddObserver(this);
+    s_.context.Log().Bind();
+
+    toolBar_ = new CDlgToolBar(s_.prompts, pageValues_, paneArea_);
+    connect(toolBar_, &CDlgToolBar::commandPosted, this, [this](int id) { ExecuteCommand(id); });
+    informationArea_ = new CDlgInformationArea(paneArea_);
+
+    palette_ = new PalettePane(s_.context, view_, *this, paneArea_);
+    workArea_ = new WorkAreaPane(s_.context, view_, *this, paneArea_);
+    settingsPage_ = new SettingsPage(workArea_);
+    reportPage_ = new ReportPage(workArea_);
+    workArea_->SetSettingsPage(settingsPage_);
+    workArea_->SetReportPage(reportPage_);
+    workArea_->SetPalette(palette_);
+    LayoutPanes(1);
+
+    s_.context.SetWindowPort(this);
+    menu_->CheckView(false);
+
+    // The robot link: the worker reports through queued calls on this thread.
+    port_ = new QtRobotWindowPort(
+        QtRobotWindowPort::Handlers{[this](const PostedMessage& m) { OnPortMessage(m); },
+                                    [this](bool enable) { setEnabled(enable); },
+                                    [this] { settingsPage_->ShowRobotControls(); }},
+        this);
+    worker_ = std::make_unique<TransferWorker>(
+        TransferWorkerServices{s_.usb, *port_, s_.context.Log(), s_.prompts, pageValues_,
+                               s_.context.MachineData()},
+        s_.sleeper, WorkerOptions{s_.workerStopTimeoutMs});
+    worker_->SetChart(&s_.context.Chart());
+    presence_ = std::make_unique<CRobotPresence>(RobotPresenceServices{
+        s_.usb, *worker_, *port_, s_.context.Log(), *this, *this, pageValues_});
+    rescanTimer_.setSingleShot(false);
+    connect(&rescanTimer_, &QTimer::timeout, this,
+            [this] { presence_->OnTimer(ROBOT_RESCAN_TIMER); });
+
+    // Every key press and wheel turn of the window passes here first.
+    qApp->installEventFilter(this);
+
+    presence_->Start();
+    if (IDeviceWatcher* watcher = s_.usb.Watcher(); watcher && watcher->IsRunning())
+        deviceNotifier_ = std::make_unique<DeviceWatcherNotifier>(
+            *watcher, [this](const DeviceEvent& e) { OnDeviceEvent(e); });
+    RefreshToolBar();
+}
+
+CVOKDlg::~CVOKDlg() {
+    qApp->removeEventFilter(this);
+    deviceNotifier_.reset();
+    worker_->StopWorker();
+    s_.context.RemoveObserver(this);
+    s_.context.SetWindowPort(nullptr);
+}
+
+// --- construction ---------------------------------------------------------------------
+
+void CVOKDlg::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setSizeGripEnabled(!fixedSize_);
+    const std::string initial[] = {texts::kStatusCursorAtStart, SymbolCountText(0),
+                                   LoopBeginsText(0), LoopEndsText(0)};
+    for (int i = 0; i < STATUS_PANE_COUNT; ++i) {
+        auto* pane = new QLabel(QString::fromStdString(initial[i]), bar);
+        pane->setFixedWidth(STATUS_PANE_WIDTH);
+        pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        bar->addWidget(pane);
+        statusPanes_[i] = pane;
+    }
+    view_.statusBarHeight = bar->sizeHint().height();
+}
+
+void CVOKDlg::SizeAndCentre() {
+    const int width = view_.windowWidth;
+    const int height = view_.windowHeight;
+    if (fixedSize_) {
+        // A size from the settings file is kept: no resizing, no minimise or
+        // maximise box.
+        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        setFixedSize(width, height);
+    } else {
+        setMinimumSize(MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
+        resize(width, height);
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        // Centred, but never with the title bar above or left of the screen.
+        const int x = area.x() + std::max(0, (area.width() - width) / 2);
+        const int y = area.y() + std::max(0, (area.height() - height) / 2);
+        move(x, y);
+    }
+}
+
+void CVOKDlg::LayoutPanes(int margin) {
+    if (!workArea_)
+        return;
+    const int cx = paneArea_->width();
+    const int paneBottom = paneArea_->height();
+    const QRect paneRect(0, 0, cx, paneBottom);
+    messageArea_->setGeometry(0, paneBottom - MESSAGE_AREA_HEIGHT, cx, MESSAGE_AREA_HEIGHT);
+    toolBar_->SetRightEdge(cx);
+    const int infoTop = informationArea_->y();
+    informationArea_->setGeometry(cx - INFORMATION_AREA_WIDTH, infoTop, INFORMATION_AREA_WIDTH,
+                                  std::max(0, paneBottom - MESSAGE_AREA_HEIGHT - infoTop));
+    palette_->LayoutIn(paneRect);
+    workArea_->LayoutIn(paneRect);
+    UpdateDragClipRect(margin);
+}
+
+void CVOKDlg::UpdateDragClipRect(int margin) {
+    if (!palette_ || !workArea_)
+        return;
+    const QPoint paletteTopLeft = palette_->mapToGlobal(QPoint(0, 0));
+    const QPoint workBottomRight =
+        workArea_->mapToGlobal(QPoint(workArea_->width(), workArea_->height()));
+    view_.dragClipRect = Rect{paletteTopLeft.x() + 2, paletteTopLeft.y() + margin,
+                              workBottomRight.x() - 2, workBottomRight.y() - margin};
+}
+
+void CVOKDlg::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    UpdateDragClipRect(2);
+}
+
+void CVOKDlg::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The system may place the client area elsewhere than asked (its frame,
+    // its own placement) without the window itself being moved: follow the
+    // client area's own position.
+    if (QWindow* handle = windowHandle(); handle && !followingHandle_) {
+        followingHandle_ = true;
+        connect(handle, &QWindow::xChanged, this, [this] { UpdateDragClipRect(2); });
+        connect(handle, &QWindow::yChanged, this, [this] { UpdateDragClipRect(2); });
+    }
+    UpdateDragClipRect(2);
+}
+
+void CVOKDlg::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    if (!painted_) {
+        painted_ = true;
+        // Told once the whole window, panes included, has been painted.
+        QMetaObject::invokeMethod(
+            this, [this] { emit firstPainted(); }, Qt::QueuedConnection);
+    }
+}
+
+// --- commands ---------------------------------------------------------------------------
+
+void CVOKDlg::Forward(int id) {
+    if (workArea_)
+        workArea_->ExecuteCommand(id);
+}
+
+void CVOKDlg::ExecuteCommand(int id) {
+    switch (id) {
+    case ID_FILE_NEW:
+    case ID_FILE_OPEN:
+    case ID_FILE_SAVE:
+    case ID_FILE_SAVE_AS:
+    case ID_FILE_PRINT:
+    case ID_EDIT_PASTE:
+    case ID_EDIT_DELETE:
+    case ID_EDIT_SELECT_ALL:
+        Forward(id);
+        break;
+    case ID_APP_EXIT:
+        close();
+        break;
+    case ID_EDIT_UNDO:
+        Forward(id);
+        if (workArea_)
+            workArea_->ResyncAfterUndo();
+        RefreshToolBar();
+        break;
+    case ID_EDIT_CUT:
+    case ID_EDIT_COPY:
+        Forward(id);
+        RefreshToolBar();
+        break;
+    case ID_VIEW_WHOLE:
+    case ID_VIEW_NORMAL:
+        menu_->CheckView(id == ID_VIEW_WHOLE);
+        Forward(id);
+        RefreshToolBar();
+        break;
+    case ID_TRANSFER:
+        RequestTransfer();
+        break;
+    case ID_ROBOT_RESCAN:
+        presence_->RescanRobot();
+        break;
+    case ID_ROBOT_DETACH:
+        presence_->DetachRobot();
+        break;
+    case ID_MACHINE_CODE:
+        MachineCodeCommand();
+        break;
+    case ID_HELP:
+        OpenHelpPages();
+        break;
+    case ID_APP_ABOUT:
+        ShowAbout();
+        break;
+    default:
+        break;
+    }
+}
+
+void CVOKDlg::RequestTransfer() {
+    // The report page sends nothing and says nothing.
+    if (const auto kind = TransferKindForPage(view_.selectedPage))
+        worker_->RequestTransfer(*kind);
+}
+
+void CVOKDlg::MachineCodeCommand() {
+    const std::optional<std::string> path = s_.prompts.ChooseOpenFile(FileDialogSpec{
+        texts::kMachineCodeExtension, texts::kMachineCodeInitialName, texts::kMachineCodeFilter});
+    if (!path)
+        return;
+    CMachineData::Bytes bytes;
+    if (const int result = ReadMachineCodeFile(*path, bytes)) {
+        // The buffer and the worker stay as they were.
+        s_.prompts.MessageBox(MachineCodeFileMessage(result), MessageIcon::None);
+        return;
+    }
+    s_.context.MachineData().Load(bytes);
+    worker_->RequestMachineCodeTransfer();
+}
+
+void CVOKDlg::OpenHelpPages() {
+    const HelpResult result = OpenHelp(s_.paths.HelpFileCandidates(), s_.browser);
+    if (const char* text = HelpFailureText(result))
+        s_.prompts.MessageBoxCaptioned(texts::kHelpFailureCaption, text, MessageIcon::None);
+}
+
+void CVOKDlg::ShowAbout() {
+    CAboutDlg about(this);
+    about.exec();
+}
+
+void CVOKDlg::OpenChartAtStart(const std::string& path) {
+    s_.prompts.AnswerNextOpenWith(path);
+    REPORT_HEADER record;
+    if (s_.context.OpenChart(record))
+        reportPage_->SetRecord(record);
+}
+
+// --- exit ---------------------------------------------------------------------------------
+
+bool CVOKDlg::ConfirmExit() {
+    return !s_.context.Dirty() || s_.prompts.AskYesNo(texts::kExitQuestion);
+}
+
+void CVOKDlg::closeEvent(QCloseEvent* event) {
+    // While a transfer runs the window takes no input, its close box
+    // included; the transfer ends within moments.
+    if (!isEnabled() || !ConfirmExit()) {
+        event->ignore();
+        return;
+    }
+    worker_->StopWorker();
+    event->accept();
+}
+
+// --- keys and wheel ------------------------------------------------------------------------
+
+bool CVOKDlg::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::Wheel)
+        return QMainWindow::eventFilter(watched, event);
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (!target || target->window() != this)
+        return false;
+    if (type == QEvent::KeyPress)
+        return FilterKey(target, static_cast<const QKeyEvent&>(*event));
+    return FilterWheel(static_cast<const QWheelEvent&>(*event));
+}
+
+bool CVOKDlg::FilterKey(QWidget* target, const QKeyEvent& key) {
+    // Alt combinations and F10 open the menus, and the menu bar's own keys
+    // move through them.
+    if ((key.modifiers() & Qt::AltModifier) || key.key() == Qt::Key_F10)
+        return false;
+    if (target == menuBar() || menuBar()->isAncestorOf(target))
+        return false;
+    // The report page's text boxes take their own keys.
+    if (QWidget* report = reportPage_->Widget(); report && report->isAncestorOf(target))
+        return false;
+    // While a transfer runs the window takes no input.
+    if (!isEnabled())
+        return true;
+    const bool ctrl = key.modifiers() & Qt::ControlModifier;
+    if (const std::optional<int> command = vok::RouteKey(view_.selectedPage, key.key(), ctrl)) {
+        if (*command == ID_TRANSFER) {
+            RequestTransfer();
+        } else {
+            Forward(*command);
+            if (RefreshesToolBarAfterKey(*command))
+                RefreshToolBar();
+        }
+    }
+    // Every key press of the window ends here, whatever it did.
+    return true;
+}
+
+bool CVOKDlg::FilterWheel(const QWheelEvent& wheel) {
+    const int delta = wheel.angleDelta().y();
+    if (view_.selectedPage != PAGE_FLOWCHART || delta == 0 || !workArea_)
+        return false;
+    if (wheel.modifiers() != Qt::NoModifier || wheel.buttons() != Qt::NoButton)
+        return false;
+    const QPoint at = wheel.globalPosition().toPoint();
+    if (!QRect(workArea_->mapToGlobal(QPoint(0, 0)), workArea_->size()).contains(at))
+        return false;
+    // Posted: the work area scrolls once this turn has been handled.
+    QPointer<WorkAreaPane> area = workArea_;
+    QMetaObject::invokeMethod(
+        this,
+        [area, delta] {
+            if (area)
+                area->WheelTurned(delta);
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+// --- menus, tool bar and status bar ---------------------------------------------------------
+
+void CVOKDlg::UpdateMenuStates() {
+    MenuState state;
+    state.canUndo = s_.context.History().Count() > 0;
+    state.canPaste = !s_.context.Chart().IsClipboardEmpty();
+    state.robotOpen = s_.usb.IsOpen();
+    state.page = view_.selectedPage;
+    menu_->ApplyEnabling(state);
+}
+
+void CVOKDlg::RefreshToolBar() {
+    if (!toolBar_)
+        return;
+    ToolBarState state;
+    state.canPaste = !s_.context.Chart().IsClipboardEmpty();
+    state.canUndo = s_.context.History().Count() > 0;
+    state.wholeView = view_.wholeView != 0;
+    state.robotOpen = s_.usb.IsOpen();
+    toolBar_->RefreshToolBar(state);
+}
+
+void CVOKDlg::RefreshStatusCounters() {
+    const CFlowObjectManager& chart = s_.context.Chart();
+    statusPanes_[1]->setText(QString::fromStdString(SymbolCountText(chart.SymbolCount())));
+    statusPanes_[2]->setText(QString::fromStdString(LoopBeginsText(chart.CountLoopBegins())));
+    statusPanes_[3]->setText(QString::fromStdString(LoopEndsText(chart.CountLoopEnds())));
+    RefreshToolBar();
+}
+
+void CVOKDlg::ShowCursorCell(int x, int y) {
+    statusPanes_[0]->setText(QString::fromStdString(CursorCellText(x, y)));
+}
+
+QString CVOKDlg::StatusText(int pane) const {
+    return pane >= 0 && pane < STATUS_PANE_COUNT ? statusPanes_[pane]->text() : QString();
+}
+
+void CVOKDlg::OnPageChanged(int page) {
+    switch (page) {
+    case PAGE_FLOWCHART:
+        view_.selectedPage = page;
+        presence_->OnPageChanged(page);
+        palette_->show();
+        break;
+    case PAGE_SETTINGS:
+        view_.selectedPage = page;
+        presence_->OnPageChanged(page);
+        palette_->hide();
+        break;
+    case PAGE_REPORT:
+        view_.selectedPage = page;
+        palette_->hide();
+        break;
+    default:
+        break;
+    }
+    toolBar_->ShowButtonsForPage(page);
+}
+
+void CVOKDlg::SetEditAndViewMenusEnabled(bool enabled) {
+    menu_->SetEditAndViewMenusEnabled(enabled);
+}
+
+void CVOKDlg::FocusMainWindow() {
+    activateWindow();
+    setFocus(Qt::MouseFocusReason);
+}
+
+void CVOKDlg::SetTitle(const std::string& title) {
+    setWindowTitle(QString::fromStdString(title));
+}
+
+// --- what the context tells -------------------------------------------------------------------
+
+void CVOKDlg::OnChartChanged() {
+    RefreshStatusCounters();
+    workArea_->update();
+}
+
+void CVOKDlg::OnSelectionChanged() {
+    workArea_->update();
+}
+
+void CVOKDlg::OnDocumentStateChanged(const DocumentState& state) {
+    SetTitle(state.title);
+}
+
+void CVOKDlg::OnHistoryChanged(std::size_t) {
+    RefreshToolBar();
+}
+
+void CVOKDlg::OnLogLineAdded(const std::string&) {
+    messageArea_->LineAdded();
+}
+
+// --- the robot ----------------------------------------------------------------------------------
+
+void CVOKDlg::OnPortMessage(const PostedMessage& message) {
+    presence_->HandleMessage(message);
+}
+
+void CVOKDlg::ShowInformation(const InformationDisplay& display) {
+    informationArea_->SetDisplay(display);
+}
+
+void CVOKDlg::ShowRobotValues(int trimPosition, int batteryItem, int motorItem) {
+    settingsPage_->ApplyRobotValues(trimPosition, batteryItem, motorItem);
+}
+
+void CVOKDlg::HideRobotControls() {
+    settingsPage_->HideRobotControls();
+}
+
+void CVOKDlg::SetTimer(int id, int milliseconds) {
+    if (id == ROBOT_RESCAN_TIMER)
+        rescanTimer_.start(milliseconds);
+}
+
+void CVOKDlg::KillTimer(int id) {
+    if (id == ROBOT_RESCAN_TIMER)
+        rescanTimer_.stop();
+}
+
+void CVOKDlg::OnDeviceEvent(const DeviceEvent& event) {
+    presence_->OnDeviceChange(event.eventType, &event.data);
+}
+
+bool CVOKDlg::WatchingDevices() const {
+    return deviceNotifier_ && deviceNotifier_->Watching();
+}
+
+} // namespace vok

@@ -1,0 +1,84 @@
+#pragma once
+// Every text of the editor window: menu 129, the status bar, the tool bar's
+// tips and list, the about box and the messages of the main window, exactly
+// as the pupil sees them.
+
+namespace vok::texts {
+
+// --- main window -----------------------------------------------------------------------
+inline constexpr const char* kMainCaption = "テヌカ制御エディタ";
+// Caption of the help failures: the title with its two full-width spaces.
+inline constexpr const char* kHelpFailureCaption = "テヌカ制御エディタ　　";
+inline constexpr const char* kExitQuestion = "未保存のデータがあります。終了しますか。";
+
+// --- help ------------------------------------------------------------------------------
+inline constexpr const char* kHelpNotFound = "ヘルプファイルが見つかりません";
+inline constexpr const char* kHelpNoApplication =
+    "HTMLドキュメントに対応したアプリケーションがありません";
+inline constexpr const char* kHelpCannotOpen = "ヘルプファイルが開けませんでした";
+
+// --- machine-code command -------------------------------------------------------------
+inline constexpr const char* kMachineCodeExtension = "bin";
+inline constexpr const char* kMachineCodeInitialName = "*.bin";
+inline constexpr const char* kMachineCodeFilter = "機械語データ ファイル (*.bin)|*.bin||";
+
+// --- menu 129 ---------------------------------------------------------------------------
+inline constexpr const char* kMenuFile = "ファイル(&F)";
+inline constexpr const char* kMenuEdit = "編集(&E)";
+inline constexpr const char* kMenuView = "表示(&V)";
+inline constexpr const char* kMenuCommunication = "通信(&C)";
+inline constexpr const char* kMenuTools = "ツール(&T)";
+inline constexpr const char* kMenuHelp = "ヘルプ(&H)";
+
+inline constexpr const char* kItemNew = "新規作成(&N)\t";
+inline constexpr const char* kItemOpen = "開く(&O)...";
+inline constexpr const char* kItemSave = "上書き保存(&S)";
+inline constexpr const char* kItemSaveAs = "名前を付けて保存(&A)...";
+inline constexpr const char* kItemPrint = "印刷(&P)...";
+inline constexpr const char* kItemExit = "終了(&Q)";
+inline constexpr const char* kItemUndo = "元にもどす(&U)";
+inline constexpr const char* kItemCut = "切り取り(&T)\tCtrl+X";
+inline constexpr const char* kItemCopy = "コピー(&C)\tCtrl+C";
+inline constexpr const char* kItemPaste = "貼り付け(&V)\tCtrl+V";
+inline constexpr const char* kItemDelete = "削除(&D)\tDelete";
+inline constexpr const char* kItemSelectAll = "すべてを選択(&A)\tCtrl+A";
+inline constexpr const char* kItemWholeView = "全体表示(&A)";
+inline constexpr const char* kItemNormalView = "通常表示(&N)";
+inline constexpr const char* kItemTransfer = "転送\tF8";
+inline constexpr const char* kItemRescan = "再検出(&R)";
+inline constexpr const char* kItemDetach = "取り外す(&D)";
+inline constexpr const char* kItemMachineCode = "機械語データ転送(&M)";
+inline constexpr const char* kItemHelp = "ヘルプ(&H)...";
+inline constexpr const char* kItemAbout = "バージョン情報(&I)";
+
+// --- status bar -------------------------------------------------------------------------
+inline constexpr const char* kStatusCursor = "X:%3d Y:%3d";
+inline constexpr const char* kStatusSymbols = "図記号 %3d/%3d";
+inline constexpr const char* kStatusLoopBegins = "くり返し %d/%d";
+inline constexpr const char* kStatusLoopEnds = "もどる %d/%d";
+// Until the mouse first moves over the work area.
+inline constexpr const char* kStatusCursorAtStart = "X:100 Y:100";
+
+// --- tool bar ---------------------------------------------------------------------------
+inline constexpr const char* kButtonPictureFailed = "ボタン画像の読み込み失敗";
+inline constexpr const char* kTipNew = "新規作成";
+inline constexpr const char* kTipOpen = "開く";
+inline constexpr const char* kTipSave = "上書き保存";
+inline constexpr const char* kTipCut = "切り取り";
+inline constexpr const char* kTipCopy = "コピー";
+inline constexpr const char* kTipPaste = "貼り付け";
+inline constexpr const char* kTipUndo = "元にもどす";
+inline constexpr const char* kTipNormalView = "通常表示";
+inline constexpr const char* kTipWholeView = "全体表示";
+inline constexpr const char* kTipTransfer = "転送";
+inline constexpr const char* kTipDetach = "取り外す";
+inline constexpr const char* kAfterTransferKeep = "転送後取り外さない";
+inline constexpr const char* kAfterTransferDetach = "転送後取り外す";
+
+// --- about box --------------------------------------------------------------------------
+inline constexpr const char* kAboutCaption = "テヌカエディタ バージョン情報";
+inline constexpr const char* kAboutBuild = "build %s";
+inline constexpr const char* kProductName = "テヌカ制御エディタ";
+inline constexpr const char* kCompanyName = "VOK Project";
+
+} // namespace vok::texts

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The editor in a real window on an X server of its own (Xvfb): it must
+# appear with its title, take F8 from the keyboard, open a menu with Alt and
+# choose from it, take a click on a tool-bar button, and end from its menu.
+# What the message area says is followed through --log-file; a screenshot of
+# the screen is left in the output folder.
+#   real_window_check.sh PROGRAM OUTPUT_FOLDER
+set -euo pipefail
+
+program=$1
+out=$2
+
+if [ -z "${VOK_UNDER_XVFB:-}" ]; then
+    exec env VOK_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+mkdir -p "$out"
+rm -f "$out/messages.log" "$out/screenshot.png" "$out/window.png"
+home=$(mktemp -d)
+mkdir -m 700 "$home/runtime"
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$home/runtime" XDG_CONFIG_HOME="$home/config"
+log="$out/messages.log"
+
+"$program" --virtual-robot --log-file "$log" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
+
+fail() {
+    echo "real window: $*" >&2
+    [ -f "$log" ] && { echo "--- message area:" >&2; cat "$log" >&2; }
+    exit 1
+}
+
+# Whether the editor has ended (gone, or a zombie not yet waited for).
+ended() {
+    local state
+    state=$(ps -o stat= -p "$pid" 2>/dev/null || true)
+    [ -z "$state" ] || [[ $state == Z* ]]
+}
+
+# Polls until the command succeeds, for at most the given seconds.
+wait_for() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        ((SECONDS < deadline)) || fail "timed out waiting for: $*"
+        [ "$1" = ended ] || ! ended || fail "the editor ended early"
+        sleep 0.1
+    done
+}
+
+# The number of times a line stands in the message area.
+count() {
+    local n
+    n=$(grep -cxF -- "$1" "$log" 2>/dev/null || true)
+    echo "${n:-0}"
+}
+logged_times() { [ "$(count "$1")" -ge "$2" ]; }
+
+info_read="テヌカから初期情報を読み込みました。"
+closed="テヌカとの通信を終了しました。"
+
+wait_for 30 logged_times "起動しました" 1
+wait_for 30 logged_times "$info_read" 1
+
+window=$(timeout 30 xdotool search --sync --name "テヌカ制御エディタ")
+window=${window%%$'\n'*} # the first one found
+[ -n "$window" ] || fail "no window"
+title=$(xdotool getwindowname "$window")
+[ "$title" = "テヌカ制御エディタ　　新規フローチャート" ] || fail "title is '$title'"
+eval "$(xdotool getwindowgeometry --shell "$window")" # X Y WIDTH HEIGHT
+[ "$WIDTH" -ge 1024 ] && [ "$HEIGHT" -ge 768 ] || fail "window is ${WIDTH}x${HEIGHT}"
+timeout 10 xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+
+# F8 sends the chart; after the transfer the robot is let go.
+xdotool key F8
+wait_for 30 logged_times "フローチャートデータを転送中です。終了するまでハードを取り外さないで下さい。" 1
+wait_for 30 logged_times "データ転送が完了しました。" 1
+wait_for 30 logged_times "$closed" 1
+
+# Alt+C opens the communication menu, R chooses "再検出(&R)".
+xdotool key alt+c
+xdotool key r
+wait_for 30 logged_times "テヌカとの通信を開始しました。" 1
+wait_for 30 logged_times "$info_read" 2
+
+# The tool bar's top: the first row of the window in its background colour.
+# (awk reads to the end: a reader that stops early fails the pipe.)
+import -window "$window" "$out/window.png"
+toolbar_top=$(convert "$out/window.png" -crop 1x120+4+0 +repage txt:- |
+    awk -F'[(),: ]+' '!found && /^0,/ && $3 == 222 && $4 == 231 && $5 == 231 { print $2; found = 1 }')
+[ -n "$toolbar_top" ] || fail "no tool bar found"
+
+# The screen as the pupil sees it, connected, with the voltage shown.
+import -window root "$out/screenshot.png"
+pixel() { # x y: the colour of the screen there, as "r,g,b"
+    convert "$out/screenshot.png" -crop "1x1+$1+$2" +repage txt:- |
+        awk -F'[(),: ]+' '/^0,0:/ { print $3 "," $4 "," $5 }'
+}
+background="222,231,231"
+# Tool bar, information area and palette on the window's background.
+[ "$(pixel $((X + 500)) $((Y + toolbar_top + 20)))" = "$background" ] || fail "tool bar not drawn"
+[ "$(pixel $((X + WIDTH - 10)) $((Y + toolbar_top + 30)))" = "$background" ] ||
+    fail "information area not drawn"
+[ "$(pixel $((X + 50)) $((Y + toolbar_top + 300)))" = "$background" ] || fail "palette not drawn"
+
+# A click on the detach button (x 352) lets the robot go again.
+xdotool mousemove $((X + 352 + 12)) $((Y + toolbar_top + 12)) click 1
+wait_for 30 logged_times "$closed" 2
+
+# "終了(&Q)" from the file menu ends the editor (nothing unsaved).
+xdotool key alt+f
+xdotool key q
+wait_for 30 ended
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "the editor ended with $status"
+trap 'rm -rf "$home"' EXIT
+echo "real window: title, F8, menu, click and exit all taken; screenshot $out/screenshot.png"

@@ -1,0 +1,209 @@
+// The robot as the window sees it, with the virtual robot: connecting at
+// start, its information, transfers, detaching, unplugging and plugging in
+// through the device watcher, and the worker's calls arriving on the window's
+// thread.
+
+#include <QComboBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QThread>
+#include <QtTest>
+#include <thread>
+
+#include "ShellTestHost.h"
+#include "app/InformationArea.h"
+#include "app/MainMenu.h"
+#include "app/MessageAreaView.h"
+#include "app/QtRobotWindowPort.h"
+#include "app/ToolBar.h"
+#include "editor/CommandIds.h"
+
+using namespace vok;
+using namespace vok::testing;
+
+namespace {
+std::vector<std::string> LinesOf(const ShellHost& host) {
+    return {host.Lines().begin(), host.Lines().end()};
+}
+const char* const kInfoRead = "テヌカから初期情報を読み込みました。";
+const char* const kSendingFlow =
+    "フローチャートデータを転送中です。終了するまでハードを取り外さないで下さい。";
+const char* const kSendingSettings =
+    "ユーザ設定データを転送中です。終了するまでハードを取り外さないで下さい。";
+const char* const kFinished = "データ転送が完了しました。";
+const char* const kClosed = "テヌカとの通信を終了しました。";
+} // namespace
+
+class RobotWiringTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void connectsAtStartAndShowsTheRobotsInformation() {
+        ShellHost host;
+        host.robot.SetSettings({6, 0xF9, 2, 1});
+        host.robot.SetSupplyVoltage(150);
+        CVOKDlg& window = host.Open();
+        QVERIFY(window.InformationArea().Display().connected);
+        QVERIFY(host.WaitConnected());
+        QCOMPARE(LinesOf(host),
+                 (std::vector<std::string>{"起動しました", "USBの準備に成功しました",
+                                           "テヌカとの通信を開始しました", kInfoRead}));
+        QTRY_VERIFY(window.RobotSettingsPage().RobotControlsShown());
+        QCOMPARE(window.RobotSettingsPage().TrimPosition(), -6);
+        QCOMPARE(window.RobotSettingsPage().BatteryItem(), 1);
+        QCOMPARE(window.RobotSettingsPage().MotorItem(), 1);
+        QCOMPARE(window.PageValues().trimPosition.load(), -6);
+        QCOMPARE(window.InformationArea().Display().voltage.voltageLine,
+                 std::string(" 電源電圧：2.9 v\n\n"));
+        QVERIFY(window.WatchingDevices());
+    }
+
+    void startWithoutTheRobot() {
+        ShellHost host;
+        host.robot.Unplug();
+        CVOKDlg& window = host.Open();
+        QCOMPARE(LinesOf(host), (std::vector<std::string>{"起動しました", "USBの準備に成功しました",
+                                                          "テヌカが見つかりませんでした"}));
+        QVERIFY(!window.InformationArea().Display().connected);
+        QVERIFY(!window.Worker().IsRunning());
+        window.RequestTransfer();
+        QCOMPARE(host.Lines().back(), std::string("デバイスの準備が完了していません。"));
+    }
+
+    void f8SendsTheChartAndLetsTheRobotGo() {
+        ShellHost host;
+        CVOKDlg& window = host.OpenShown();
+        QVERIFY(host.WaitConnected());
+        QVERIFY(QTest::qWaitFor([&] { return window.Worker().State() == Idle; }));
+        host.context.PlaceSymbol(KIND_START, 48, 48);
+        host.context.PlaceSymbol(KIND_END, 48, 144);
+        host.robot.ClearReports();
+        const std::size_t before = host.Lines().size();
+
+        QTest::keyClick(&window.MessageArea(), Qt::Key_F8);
+        QVERIFY(QTest::qWaitFor([&] { return host.Logged(kClosed); }, 10000));
+        const std::vector<std::string> lines = LinesOf(host);
+        QCOMPARE(std::vector<std::string>(lines.begin() + before, lines.end()),
+                 (std::vector<std::string>{kSendingFlow, kFinished, kClosed}));
+        // 16 blocks and the end message, each written twice.
+        QCOMPARE(host.robot.ReportCount(), std::size_t(34));
+        QCOMPARE(host.robot.ProgramCommits(), 1);
+        QVERIFY(!host.usb.IsOpen());
+        QVERIFY(!window.InformationArea().Display().connected);
+        QVERIFY(!window.ToolBar().Button(IDC_TB_TRANSFER)->isEnabled());
+        QVERIFY(window.isEnabled()); // enabled again after the transfer
+    }
+
+    void keepAttachedAfterAFlowchartButNotAfterUserSettings() {
+        ShellHost host;
+        CVOKDlg& window = host.OpenShown();
+        QVERIFY(host.WaitConnected());
+        QVERIFY(QTest::qWaitFor([&] { return window.Worker().State() == Idle; }));
+        window.ToolBar().AfterTransferList()->setCurrentIndex(0); // "転送後取り外さない"
+
+        window.ExecuteCommand(ID_TRANSFER);
+        QVERIFY(QTest::qWaitFor([&] { return host.Logged(kFinished); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return window.Worker().State() == Idle; }));
+        QCoreApplication::processEvents();
+        QVERIFY(host.usb.IsOpen());
+        QVERIFY(!host.Logged(kClosed));
+
+        // The settings page's transfer always lets the robot go.
+        window.WorkArea().SelectPage(1);
+        QVERIFY(QTest::qWaitFor([&] { return window.Worker().State() == Idle; }));
+        const std::size_t before = host.Lines().size();
+        QTest::keyClick(&window.MessageArea(), Qt::Key_F8);
+        QVERIFY(QTest::qWaitFor([&] { return host.Logged(kClosed); }, 10000));
+        const std::vector<std::string> lines = LinesOf(host);
+        QCOMPARE(std::vector<std::string>(lines.begin() + before, lines.end()),
+                 (std::vector<std::string>{kSendingSettings, kFinished, kClosed}));
+        QCOMPARE(host.robot.SettingsCommits(), 1);
+    }
+
+    void unplugAndPlugInThroughTheDeviceWatcher() {
+        ShellHost host;
+        CVOKDlg& window = host.OpenShown();
+        QVERIFY(host.WaitConnected());
+        QVERIFY(window.WatchingDevices());
+        const std::size_t before = host.Lines().size();
+
+        host.robot.Unplug();
+        host.watcher.Send(host.robot.RemovalEvent());
+        QTRY_VERIFY(host.Logged(kClosed));
+        QVERIFY(!window.InformationArea().Display().connected);
+        QVERIFY(!window.RobotSettingsPage().RobotControlsShown());
+        emit window.Menu().Menu(3)->aboutToShow();
+        QVERIFY(!window.Menu().Action(ID_TRANSFER)->isEnabled());
+
+        // Plugged in again: one rescan a second after the last arrival.
+        host.robot.Plug();
+        host.watcher.Send(host.robot.ArrivalEvent());
+        host.watcher.Send(host.robot.ArrivalEvent());
+        QVERIFY(
+            QTest::qWaitFor([&] { return host.Logged("テヌカとの通信を開始しました。"); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return host.Lines().back() == kInfoRead; }, 10000));
+        const std::vector<std::string> lines = LinesOf(host);
+        QCOMPARE(std::vector<std::string>(lines.begin() + before, lines.end()),
+                 (std::vector<std::string>{kClosed, "テヌカとの通信を開始しました。", kInfoRead}));
+        QVERIFY(window.InformationArea().Display().connected);
+        QVERIFY(window.ToolBar().Button(IDC_TB_TRANSFER)->isEnabled());
+    }
+
+    void rescanAndDetachFromTheMenu() {
+        ShellHost host;
+        host.robot.Unplug();
+        CVOKDlg& window = host.Open();
+        host.robot.Plug();
+        window.Menu().Action(ID_ROBOT_RESCAN)->trigger();
+        QCOMPARE(host.Lines().back(), std::string("テヌカとの通信を開始しました。"));
+        QVERIFY(host.WaitConnected());
+        window.Menu().Action(ID_ROBOT_DETACH)->trigger();
+        QCOMPARE(host.Lines().back(), std::string(kClosed));
+        // Detaching again closes nothing and says nothing.
+        const std::size_t count = host.Lines().size();
+        window.ExecuteCommand(ID_ROBOT_DETACH);
+        QCOMPARE(host.Lines().size(), count);
+        QVERIFY(!window.InformationArea().Display().connected);
+    }
+
+    void workerCallsArriveOnTheWindowsThreadInOrder() {
+        std::vector<PostedMessage> handled;
+        std::vector<bool> enables;
+        int shows = 0;
+        bool allOnThisThread = true;
+        QThread* const gui = QThread::currentThread();
+        QtRobotWindowPort port(
+            QtRobotWindowPort::Handlers{[&](const PostedMessage& m) {
+                                            allOnThisThread &= QThread::currentThread() == gui;
+                                            handled.push_back(m);
+                                        },
+                                        [&](bool e) {
+                                            allOnThisThread &= QThread::currentThread() == gui;
+                                            enables.push_back(e);
+                                        },
+                                        [&] {
+                                            allOnThisThread &= QThread::currentThread() == gui;
+                                            ++shows;
+                                        }});
+        std::thread worker([&] {
+            port.EnableMainWindow(false);
+            for (std::uint32_t i = 0; i < 50; ++i)
+                port.PostMessage(WM_TRANSFER_STATUS, i, i + 1);
+            port.ShowRobotControls();
+            port.EnableMainWindow(true);
+        });
+        worker.join();
+        // Queued: nothing has been handled inside the calls.
+        QVERIFY(handled.empty());
+        QTRY_COMPARE(enables.size(), std::size_t(2));
+        QCOMPARE(handled.size(), std::size_t(50));
+        for (std::uint32_t i = 0; i < 50; ++i)
+            QCOMPARE(handled[i], (PostedMessage{WM_TRANSFER_STATUS, i, i + 1}));
+        QCOMPARE(enables, (std::vector<bool>{false, true}));
+        QCOMPARE(shows, 1);
+        QVERIFY(allOnThisThread);
+    }
+};
+
+QTEST_MAIN(RobotWiringTest)
+#include "robot_wiring_test.moc"
