@@ -273,7 +273,8 @@ void CDlgWorkArea::PaintChartView(QPainter& painter) {
     if (view_.wholeView) {
         const std::uint64_t revision = chart.Revision();
         if (wholeView_.size() != size || wholeRevision_ != revision) {
-            wholeView_ = QImage(size, QImage::Format_RGB32);
+            if (wholeView_.size() != size)
+                wholeView_ = QImage(size, QImage::Format_RGB32);
             QPainter imagePainter(&wholeView_);
             render::PaintWholeView(imagePainter, wholeView_.rect(), chart);
             wholeRevision_ = revision;
