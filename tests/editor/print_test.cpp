@@ -1,13 +1,17 @@
 // Printing from the report page: the print dialog's choice, the page that
 // comes out, and a print that fails being shown as such.
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+#include <functional>
 
 #include "editor/ReportPage.h"
 #include "editor/ReportTexts.h"
@@ -104,6 +108,36 @@ private slots:
         QVERIFY(page.PrintTo(printer));
         QCOMPARE(printer.docName(), QStringLiteral("テヌカレポート"));
         QVERIFY(vok::testing::PdfLines(pdf).value(0).startsWith(QStringLiteral("Z")));
+    }
+
+    // The real print dialog: printing into a PDF file is on offer, page
+    // ranges and a selection are not; cancelling it prints nothing.
+    void printDialogOffersPrintingToAFile() {
+        ReportWorld world;
+        CDlgReport page(world.context, nullptr);
+        bool seen = false;
+        bool toFile = false;
+        bool pageRange = true;
+        bool selection = true;
+        std::function<void()> lookForDialog = [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                QTimer::singleShot(10, &page, lookForDialog);
+                return;
+            }
+            seen = true;
+            toFile = dialog->testOption(QAbstractPrintDialog::PrintToFile);
+            pageRange = dialog->testOption(QAbstractPrintDialog::PrintPageRange);
+            selection = dialog->testOption(QAbstractPrintDialog::PrintSelection);
+            dialog->reject();
+        };
+        QTimer::singleShot(0, &page, lookForDialog);
+        page.Print();
+        QVERIFY(seen);
+        QVERIFY(toFile);
+        QVERIFY(!pageRange);
+        QVERIFY(!selection);
+        QVERIFY(world.prompts.messages.empty());
     }
 
     void cancelledDialogPrintsNothing() {
