@@ -10,6 +10,7 @@ packages=(
   locales
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   fonts-noto-cjk xvfb xauth xdotool imagemagick
+  poppler-utils
   clang libclang-rt-14-dev
   desktop-file-utils shared-mime-info libglib2.0-bin
 )
