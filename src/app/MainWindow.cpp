@@ -97,8 +97,8 @@ CVOKDlg::CVOKDlg(MainWindowServices services, QWidget* parent)
 
     palette_ = new PalettePane(s_.context, view_, *this, paneArea_);
     workArea_ = new WorkAreaPane(s_.context, view_, *this, paneArea_);
-    settingsPage_ = new SettingsPage(workArea_);
-    reportPage_ = new ReportPage(workArea_);
+    settingsPage_ = new SettingsPage(pageValues_, workArea_);
+    reportPage_ = new ReportPage(s_.context, this, workArea_);
     workArea_->SetSettingsPage(settingsPage_);
     workArea_->SetReportPage(reportPage_);
     workArea_->SetPalette(palette_);
@@ -522,7 +522,7 @@ void CVOKDlg::ShowInformation(const InformationDisplay& display) {
 }
 
 void CVOKDlg::ShowRobotValues(int trimPosition, int batteryItem, int motorItem) {
-    settingsPage_->ApplyRobotValues(trimPosition, batteryItem, motorItem);
+    settingsPage_->ShowRobotValues(trimPosition, batteryItem, motorItem);
 }
 
 void CVOKDlg::HideRobotControls() {

@@ -15,13 +15,16 @@
 
 #include "app/AppPaths.h"
 #include "app/HelpLauncher.h"
-#include "app/PanePlaceholders.h"
+#include "app/SettingsPage.h"
 #include "app/ShellPrompts.h"
 #include "app/WindowSizeSetting.h"
 #include "document/ContextObserver.h"
 #include "document/WindowPort.h"
 #include "editor/EditorHost.h"
+#include "editor/FlowIconArea.h"
+#include "editor/ReportPage.h"
 #include "editor/ViewState.h"
+#include "editor/WorkArea.h"
 #include "robot/RobotPageValues.h"
 #include "robot/RobotPresence.h"
 #include "robot/Sleeper.h"
@@ -43,12 +46,11 @@ class DeviceWatcherNotifier;
 class QtRobotWindowPort;
 class UsbInterface;
 
-// The panes the flowchart page's own work brings; until they are in, their
-// places are kept by stand-ins with the same face.
-using PalettePane = PalettePlaceholder;       // CDlgFlowIconArea
-using WorkAreaPane = WorkAreaPlaceholder;     // CDlgWorkArea
-using SettingsPage = SettingsPagePlaceholder; // CDlgSetting
-using ReportPage = ReportPagePlaceholder;     // CDlgReport
+// The panes of the flowchart page and the two pages the work area shows.
+using PalettePane = CDlgFlowIconArea;
+using WorkAreaPane = CDlgWorkArea;
+using SettingsPage = CDlgSetting;
+using ReportPage = CDlgReport;
 
 // What the window is handed by the application.
 struct MainWindowServices {

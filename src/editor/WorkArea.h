@@ -89,6 +89,10 @@ public:
     int CursorConfined() const { return confined_ ? 1 : 0; }
     SheetPoints ToSheet(QPoint client) const;
 
+signals:
+    // Every command handed to ExecuteCommand, before it is carried out.
+    void commandReceived(int id);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -24,6 +24,7 @@ bool CDlgWorkArea::ChartCommandsActive() const {
 }
 
 void CDlgWorkArea::ExecuteCommand(int id) {
+    emit commandReceived(id);
     // The file commands, printing and the two views act on every page.
     switch (id) {
     case ID_FILE_NEW:

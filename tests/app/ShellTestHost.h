@@ -157,6 +157,9 @@ struct ShellHost {
     CVOKDlg& Open(WindowSizeSetting size = {}) {
         window = std::make_unique<CVOKDlg>(
             MainWindowServices{context, usb, prompts, browser, Paths(), size, sleeper, 2000});
+        // No test opens the system's print dialog: printing is declined.
+        if (auto* report = dynamic_cast<CDlgReport*>(&window->Report()))
+            report->SetPrinterChooser([](QPrinter&) { return false; });
         return *window;
     }
     CVOKDlg& OpenShown(WindowSizeSetting size = {}) {
@@ -183,6 +186,23 @@ struct ShellHost {
         robot.SetBlocking(false);
         window.reset();
     }
+};
+
+// Picks a page as the pupil does: a click on its tab in the work area's strip.
+inline void SelectPage(CVOKDlg& window, int page) {
+    CDlgWorkArea& area = window.WorkArea();
+    const QPoint tab(page * CTopTabManager::STRIP_WIDTH / CTopTabManager::TAB_COUNT + 20, 12);
+    QTest::mouseClick(&area, Qt::LeftButton, Qt::NoModifier, tab);
+    QTRY_COMPARE(window.View().selectedPage, page);
+}
+
+// The commands the work area receives while it lives.
+struct CommandLog {
+    explicit CommandLog(CVOKDlg& window) {
+        QObject::connect(&window.WorkArea(), &CDlgWorkArea::commandReceived,
+                         [this](int id) { ids.push_back(id); });
+    }
+    std::vector<int> ids;
 };
 
 } // namespace vok::testing

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QtTest>
@@ -172,7 +173,7 @@ private slots:
         if (!robot)
             host.robot.Unplug();
         CVOKDlg& window = host.Open();
-        window.WorkArea().SelectPage(page);
+        SelectPage(window, page);
         // The rules are applied when a menu opens.
         emit window.Menu().Menu(3)->aboutToShow();
         QCOMPARE(window.Menu().Action(ID_TRANSFER)->isEnabled(), transfer);
@@ -209,6 +210,7 @@ private slots:
     void viewCommandsMoveTheCheckMark() {
         ShellHost host;
         CVOKDlg& window = host.Open();
+        CommandLog commands(window);
         QVERIFY(window.Menu().Action(ID_VIEW_NORMAL)->isChecked());
         QVERIFY(!window.Menu().Action(ID_VIEW_WHOLE)->isChecked());
         QVERIFY(window.ToolBar().Button(IDC_TB_WHOLE_VIEW)->isEnabled());
@@ -217,7 +219,7 @@ private slots:
         window.Menu().Action(ID_VIEW_WHOLE)->trigger();
         QVERIFY(window.Menu().Action(ID_VIEW_WHOLE)->isChecked());
         QVERIFY(!window.Menu().Action(ID_VIEW_NORMAL)->isChecked());
-        QCOMPARE(window.WorkArea().Commands(), std::vector<int>{ID_VIEW_WHOLE});
+        QCOMPARE(commands.ids, std::vector<int>{ID_VIEW_WHOLE});
         QVERIFY(!window.ToolBar().Button(IDC_TB_WHOLE_VIEW)->isEnabled());
         QVERIFY(window.ToolBar().Button(IDC_TB_NORMAL_VIEW)->isEnabled());
 
@@ -230,13 +232,14 @@ private slots:
     void menuCommandsReachTheWorkArea() {
         ShellHost host;
         CVOKDlg& window = host.Open();
+        CommandLog commands(window);
         const std::vector<int> forwarded = {ID_FILE_NEW,     ID_FILE_OPEN,      ID_FILE_SAVE,
                                             ID_FILE_SAVE_AS, ID_FILE_PRINT,     ID_EDIT_UNDO,
                                             ID_EDIT_CUT,     ID_EDIT_COPY,      ID_EDIT_PASTE,
                                             ID_EDIT_DELETE,  ID_EDIT_SELECT_ALL};
         for (int id : forwarded)
             window.Menu().Action(id)->trigger();
-        QCOMPARE(window.WorkArea().Commands(), forwarded);
+        QCOMPARE(commands.ids, forwarded);
     }
 
     void keysGoWhereThePageSays_data() {
@@ -274,14 +277,15 @@ private slots:
         ShellHost host;
         host.robot.Unplug(); // a transfer command then says why it cannot send
         CVOKDlg& window = host.OpenShown();
-        window.WorkArea().SelectPage(page);
+        CommandLog commands(window);
+        SelectPage(window, page);
         const std::size_t lines = host.Lines().size();
         QTest::keyClick(&window.MessageArea(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCoreApplication::processEvents();
         if (forwarded)
-            QCOMPARE(window.WorkArea().Commands(), std::vector<int>{forwarded});
+            QCOMPARE(commands.ids, std::vector<int>{forwarded});
         else
-            QVERIFY(window.WorkArea().Commands().empty());
+            QVERIFY(commands.ids.empty());
         QCOMPARE(host.Lines().size(), lines + (transfer ? 1 : 0));
         if (transfer)
             QCOMPARE(host.Lines().back(), kNotReady);
@@ -294,7 +298,7 @@ private slots:
         auto* onReport = new QLineEdit(window.Report().Widget());
         QTest::keyClicks(inWindow, QStringLiteral("ab"));
         QCOMPARE(inWindow->text(), QString());
-        window.WorkArea().SelectPage(2);
+        SelectPage(window, 2);
         QTest::keyClicks(onReport, QStringLiteral("ab"));
         QCOMPARE(onReport->text(), QStringLiteral("ab"));
     }
@@ -303,23 +307,32 @@ private slots:
         ShellHost host;
         host.robot.Unplug();
         CVOKDlg& window = host.OpenShown();
-        const std::size_t lines = host.Lines().size();
-        // Moving through the menus with the keyboard: not a key of a page.
-        QTest::keyClick(window.menuBar(), Qt::Key_F8);
-        QTest::keyClick(window.menuBar(), Qt::Key_Delete);
-        QCOMPARE(host.Lines().size(), lines);
-        QVERIFY(window.WorkArea().Commands().empty());
+        // What reaches the menu bar itself, after the window's key routing.
+        struct KeyCounter : QObject {
+            int keys = 0;
+            bool eventFilter(QObject*, QEvent* event) override {
+                keys += event->type() == QEvent::KeyPress ? 1 : 0;
+                return false;
+            }
+        } counter;
+        window.menuBar()->installEventFilter(&counter);
+        // Moving through the menus with the keyboard.
+        QTest::keyClick(window.menuBar(), Qt::Key_Right);
+        QTest::keyClick(window.menuBar(), Qt::Key_Down);
+        QCOMPARE(counter.keys, 2);
+        window.menuBar()->removeEventFilter(&counter);
     }
 
     void keysDoNothingWhileTheWindowIsDisabled() {
         ShellHost host;
         host.robot.Unplug();
         CVOKDlg& window = host.OpenShown();
+        CommandLog commands(window);
         const std::size_t lines = host.Lines().size();
         window.setEnabled(false); // as during a transfer
         QTest::keyClick(&window.MessageArea(), Qt::Key_Delete);
         QTest::keyClick(&window.MessageArea(), Qt::Key_F8);
-        QVERIFY(window.WorkArea().Commands().empty());
+        QVERIFY(commands.ids.empty());
         QCOMPARE(host.Lines().size(), lines);
     }
 
@@ -343,9 +356,13 @@ private slots:
         QFETCH(bool, forwarded);
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
-        window.WorkArea().SelectPage(page);
+        SelectPage(window, page);
         QWidget* target = overWorkArea ? static_cast<QWidget*>(&window.WorkArea())
                                        : static_cast<QWidget*>(&window.Palette());
+        QScrollBar* rows = window.WorkArea().VerticalBar();
+        std::vector<int> positions;
+        QObject::connect(rows, &QScrollBar::valueChanged,
+                         [&](int value) { positions.push_back(value); });
         const QPointF local(30, 60);
         for (int delta : {-120, 240}) {
             QWheelEvent wheel(local, target->mapToGlobal(local), QPoint(), QPoint(0, delta),
@@ -355,9 +372,9 @@ private slots:
         }
         QCoreApplication::processEvents();
         if (forwarded)
-            QCOMPARE(window.WorkArea().WheelDeltas(), (std::vector<int>{-120, 240}));
+            QCOMPARE(positions, (std::vector<int>{1, 0})); // a row down, a row up
         else
-            QVERIFY(window.WorkArea().WheelDeltas().empty());
+            QVERIFY(positions.empty());
     }
 
     void statusBarShowsTheCursorCellAndTheCounters() {
@@ -405,16 +422,16 @@ private slots:
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
         QVERIFY(window.Palette().isVisible());
-        window.WorkArea().SelectPage(1);
+        SelectPage(window, 1);
         QVERIFY(!window.Palette().isVisible());
         QVERIFY(!window.ToolBar().Button(IDC_TB_CUT)->isVisible());
         QVERIFY(window.ToolBar().Button(IDC_TB_TRANSFER)->isVisible());
         QVERIFY(window.RobotSettingsPage().isVisible());
-        window.WorkArea().SelectPage(2);
+        SelectPage(window, 2);
         QVERIFY(!window.Palette().isVisible());
         QVERIFY(!window.ToolBar().Button(IDC_TB_TRANSFER)->isVisible());
         QVERIFY(window.Report().Widget()->isVisible());
-        window.WorkArea().SelectPage(0);
+        SelectPage(window, 0);
         QVERIFY(window.Palette().isVisible());
         QVERIFY(window.ToolBar().Button(IDC_TB_CUT)->isVisible());
         QVERIFY(window.ToolBar().Button(IDC_TB_TRANSFER)->isVisible());

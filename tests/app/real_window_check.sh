@@ -103,7 +103,15 @@ background="222,231,231"
 [ "$(pixel $((X + 500)) $((Y + toolbar_top + 20)))" = "$background" ] || fail "tool bar not drawn"
 [ "$(pixel $((X + WIDTH - 10)) $((Y + toolbar_top + 30)))" = "$background" ] ||
     fail "information area not drawn"
-[ "$(pixel $((X + 50)) $((Y + toolbar_top + 300)))" = "$background" ] || fail "palette not drawn"
+# The palette's symbol pictures, and the sheet's grid in the work area.
+colours() { # x y width height: how many colours the screen has there
+    convert "$out/screenshot.png" -crop "$3x$4+$1+$2" +repage -unique-colors txt:- | grep -c '^[0-9]'
+}
+[ "$(pixel $((X + 2)) $((Y + toolbar_top + 300)))" = "$background" ] || fail "palette background not drawn"
+[ "$(colours $((X + 4)) $((Y + toolbar_top + 30)) 90 400)" -gt 8 ] || fail "palette pictures not drawn"
+grid=$(convert "$out/screenshot.png" -crop "400x300+$((X + 150))+$((Y + toolbar_top + 80))" \
+    +repage -unique-colors txt:- | grep -c '(131,202,255)' || true)
+[ "$grid" -eq 1 ] || fail "no grid in the work area"
 
 # A click on the detach button (x 352) lets the robot go again.
 xdotool mousemove $((X + 352 + 12)) $((Y + toolbar_top + 12)) click 1

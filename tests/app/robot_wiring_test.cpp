@@ -109,7 +109,7 @@ private slots:
         QVERIFY(!host.Logged(kClosed));
 
         // The settings page's transfer always lets the robot go.
-        window.WorkArea().SelectPage(1);
+        SelectPage(window, 1);
         QVERIFY(QTest::qWaitFor([&] { return window.Worker().State() == Idle; }));
         const std::size_t before = host.Lines().size();
         QTest::keyClick(&window.MessageArea(), Qt::Key_F8);

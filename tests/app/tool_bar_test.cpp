@@ -222,8 +222,9 @@ private slots:
     void windowTakesTheButtonsCommands() {
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
+        CommandLog commands(window);
         QTest::mouseClick(window.ToolBar().Button(IDC_TB_SAVE), Qt::LeftButton, {}, QPoint(12, 12));
-        QTRY_COMPARE(window.WorkArea().Commands(), std::vector<int>{ID_FILE_SAVE});
+        QTRY_COMPARE(commands.ids, std::vector<int>{ID_FILE_SAVE});
         QTest::mouseClick(window.ToolBar().Button(IDC_TB_DETACH), Qt::LeftButton, {},
                           QPoint(12, 12));
         QTRY_VERIFY(host.Logged("テヌカとの通信を終了しました。"));
