@@ -24,7 +24,8 @@ CDlgFlowSettingBase::CDlgFlowSettingBase(QWidget* parent) : QDialog(parent), uni
     cancel_ = new QPushButton(QString::fromUtf8(texts::kCancel), this);
     cancel_->setObjectName(QStringLiteral("2"));
     cancel_->setGeometry(units_.Rect(119, 67, 50, 14));
-    cancel_->setAutoDefault(false);
+    // Enter on a focused button presses that button, as Escape presses キャンセル.
+    cancel_->setAutoDefault(true);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }

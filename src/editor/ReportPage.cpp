@@ -14,6 +14,7 @@
 #include "document/AtomicFile.h"
 #include "document/EditorContext.h"
 #include "document/XMLWriter.h"
+#include "editor/DialogUnits.h"
 #include "editor/EditorHost.h"
 #include "editor/ReportTexts.h"
 #include "render/ReportPrint.h"
@@ -46,17 +47,6 @@ std::string ToUtf8(const QString& text) {
     return text.toStdString();
 }
 
-// The gothic the dialog font stands for, at 9 points.
-QFont PageFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("Noto Sans CJK JP"), QStringLiteral("MS UI Gothic"),
-                      QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
-                      QStringLiteral("Droid Sans Fallback"), QStringLiteral("sans-serif")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(9);
-    return font;
-}
-
 QLabel* MakeLabel(QWidget* parent, const char* text, int x, int y) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
     label->adjustSize();
@@ -75,7 +65,7 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& place) {
 
 CDlgReport::CDlgReport(const CEditorContext& context, IEditorHost* host, QWidget* parent)
     : QWidget(parent), context_(context), host_(host) {
-    setFont(PageFont());
+    setFont(DialogFont());
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);

@@ -76,6 +76,27 @@ private slots:
         QCOMPARE(u.Y(8), u.BaseY());
     }
 
+    void enterPressesTheFocusedButtonAndOkElsewhere_data() {
+        QTest::addColumn<int>("focus"); // 0 the sensor list, 1 OK, 2 キャンセル
+        QTest::addColumn<int>("result");
+        QTest::newRow("in the list") << 0 << int(QDialog::Accepted);
+        QTest::newRow("on OK") << 1 << int(QDialog::Accepted);
+        QTest::newRow("on Cancel") << 2 << int(QDialog::Rejected);
+    }
+    void enterPressesTheFocusedButtonAndOkElsewhere() {
+        QFETCH(int, focus);
+        QFETCH(int, result);
+        CDlgFlowSetting_Sensor dialog(2, nullptr);
+        Show(dialog);
+        QWidget* target = focus == 0   ? static_cast<QWidget*>(dialog.SensorList())
+                          : focus == 1 ? static_cast<QWidget*>(dialog.OkButton())
+                                       : static_cast<QWidget*>(dialog.CancelButton());
+        target->setFocus();
+        QTRY_VERIFY(target->hasFocus());
+        QTest::keyClick(target, Qt::Key_Return);
+        QCOMPARE(dialog.result(), result);
+    }
+
     void theOperationDialogOpensOnTheCurrentValuesWithTheTimeFocused() {
         CDlgFlowSetting_Operation dialog(OperationChoice{5, 2, "1.50"}, nullptr);
         QCOMPARE(Items(dialog.MotionList()), Texts(texts::kMotionItems));
