@@ -19,5 +19,7 @@ cmake -S . -B "$build_dir" -G Ninja \
 cmake --build "$build_dir" -j"$(nproc)"
 
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+# Under AddressSanitizer, leaks inside the system's libraries are not ours.
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 # shellcheck disable=SC2086
 ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)" ${CTEST_ARGS:-}
