@@ -55,6 +55,9 @@ QLabel* MakeStatic(QWidget* parent, const char* text, const QRect& place) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setGeometry(place);
+    // The scale's digits overlap the trackbar and the lists' captions their
+    // lists: a text must never take the click meant for the control below.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
 
