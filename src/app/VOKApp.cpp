@@ -14,6 +14,7 @@
 #include "app/MainWindow.h"
 #include "app/QtPrompts.h"
 #include "app/ShellTexts.h"
+#include "app/VirtualRobotFolder.h"
 #include "app/WindowSizeSetting.h"
 #include "document/EditorContext.h"
 #include "model/NameTables.h"
@@ -52,12 +53,19 @@ bool ParseAppOptions(const QStringList& arguments, AppOptions& options, QString&
     const QCommandLineOption logFile(QStringLiteral("log-file"),
                                      QStringLiteral("Also append every message-area line to FILE."),
                                      QStringLiteral("FILE"));
+    const QCommandLineOption robotFolder(
+        QStringLiteral("virtual-robot-folder"),
+        QStringLiteral("With the virtual robot (implied): show what it holds in DIR "
+                       "(program.bin, settings.txt); a file \"unplugged\" in DIR pulls it out, "
+                       "a file \"hold\" makes it wait."),
+        QStringLiteral("DIR"));
     const QCommandLineOption quitAfterPaint(
         QStringLiteral("quit-after-first-paint"),
         QStringLiteral("Print \"painted\" and end once the window was first painted (start-up "
                        "measurements)."));
     parser.addOption(virtualRobot);
     parser.addOption(logFile);
+    parser.addOption(robotFolder);
     parser.addOption(quitAfterPaint);
     parser.addPositionalArgument(QStringLiteral("chart"),
                                  QStringLiteral("A chart file (.xml) to open at start."),
@@ -84,7 +92,8 @@ bool ParseAppOptions(const QStringList& arguments, AppOptions& options, QString&
         exitCode = 2;
         return false;
     }
-    options.virtualRobot = parser.isSet(virtualRobot);
+    options.robotFolder = parser.value(robotFolder);
+    options.virtualRobot = parser.isSet(virtualRobot) || !options.robotFolder.isEmpty();
     options.logFile = parser.value(logFile);
     options.quitAfterFirstPaint = parser.isSet(quitAfterPaint);
     // Taken against the folder the editor was started in.
@@ -105,6 +114,7 @@ struct CVOKApp::Objects {
     std::unique_ptr<CEditorContext> context;
     DesktopUrlOpener browser;
     std::unique_ptr<LogFileWriter> logFile;
+    std::unique_ptr<VirtualRobotFolder> robotFolder;
 };
 
 CVOKApp::CVOKApp(AppOptions options) : options_(std::move(options)) {}
@@ -118,7 +128,13 @@ int CVOKApp::Run() {
     objects_ = std::make_unique<Objects>();
     Objects& o = *objects_;
     if (options_.virtualRobot) {
-        o.backend = std::make_unique<VirtualRobot>();
+        auto robot = std::make_unique<VirtualRobot>();
+        if (!options_.robotFolder.isEmpty()) {
+            o.robotFolder = std::make_unique<VirtualRobotFolder>(*robot, options_.robotFolder);
+            if (!o.robotFolder->Ready())
+                std::fprintf(stderr, "vok-editor: %s\n", qPrintable(o.robotFolder->Why()));
+        }
+        o.backend = std::move(robot);
     } else {
 #ifdef VOK_HAVE_HIDAPI
         o.backend = std::make_unique<HidapiBackend>();

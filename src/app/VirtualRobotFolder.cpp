@@ -1,0 +1,91 @@
+#include "app/VirtualRobotFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace vok {
+
+namespace {
+const char* const kProgramFile = "program.bin";
+const char* const kSettingsFile = "settings.txt";
+const char* const kUnpluggedFile = "unplugged";
+const char* const kHoldFile = "hold";
+} // namespace
+
+VirtualRobotFolder::VirtualRobotFolder(VirtualRobot& robot, const QString& folder, QObject* parent)
+    : QObject(parent), robot_(robot), folder_(folder) {
+    if (!QDir().mkpath(folder_) || !QFileInfo(folder_).isDir()) {
+        why_ = QStringLiteral("cannot make the folder %1").arg(folder_);
+        return;
+    }
+    programCommits_ = robot_.ProgramCommits();
+    settings_ = robot_.CurrentSettings();
+    ready_ = WriteProgram() && WriteSettings();
+    if (!ready_)
+        return;
+    connect(&timer_, &QTimer::timeout, this, &VirtualRobotFolder::Poll);
+    timer_.start(kPollMs);
+    Poll();
+}
+
+QByteArray VirtualRobotFolder::SettingsText(const VirtualRobot::Settings& s) {
+    return QStringLiteral("trim1=%1\ntrim2=%2\nbattery=%3\nmotor=%4\n")
+        .arg(s.trim1)
+        .arg(s.trim2)
+        .arg(s.batteryType)
+        .arg(s.motorType)
+        .toUtf8();
+}
+
+bool VirtualRobotFolder::WriteFile(const QString& name, const QByteArray& bytes) {
+    QSaveFile file(QDir(folder_).filePath(name));
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    why_ = QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString());
+    return false;
+}
+
+bool VirtualRobotFolder::WriteProgram() {
+    const auto program = robot_.Program();
+    return WriteFile(QString::fromLatin1(kProgramFile),
+                     QByteArray(reinterpret_cast<const char*>(program.data()),
+                                static_cast<qsizetype>(program.size())));
+}
+
+bool VirtualRobotFolder::WriteSettings() {
+    return WriteFile(QString::fromLatin1(kSettingsFile), SettingsText(settings_));
+}
+
+void VirtualRobotFolder::Poll() {
+    // A write that fails is tried again on the next look.
+    if (const int commits = robot_.ProgramCommits(); commits != programCommits_) {
+        if (WriteProgram())
+            programCommits_ = commits;
+    }
+    if (const VirtualRobot::Settings now = robot_.CurrentSettings(); !(now == settings_)) {
+        const VirtualRobot::Settings before = settings_;
+        settings_ = now;
+        if (!WriteSettings())
+            settings_ = before;
+    }
+
+    const QDir dir(folder_);
+    const bool unplugged = QFileInfo::exists(dir.filePath(QString::fromLatin1(kUnpluggedFile)));
+    const bool held = QFileInfo::exists(dir.filePath(QString::fromLatin1(kHoldFile)));
+    if (unplugged != unplugged_) {
+        unplugged_ = unplugged;
+        if (unplugged)
+            robot_.Unplug();
+        else
+            robot_.Plug();
+    }
+    // A robot that is pulled out holds nothing: a write that waited fails
+    // then, as on a real cable, instead of waiting on.
+    if (const bool hold = held && !unplugged; hold != held_) {
+        held_ = hold;
+        robot_.SetBlocking(hold);
+    }
+}
+
+} // namespace vok

@@ -1,0 +1,56 @@
+#pragma once
+// Shows what the virtual robot holds in a folder, for a lesson on a
+// projector or a script that checks a transfer from outside the editor
+// (vok-editor --virtual-robot-folder DIR):
+//   program.bin   the 512-byte program memory, rewritten after every transfer
+//   settings.txt  trim1, trim2, battery and motor as the robot stores them
+// and lets the folder play with the cable:
+//   unplugged     while this file exists the robot is pulled out
+//   hold          while this file exists the robot takes no message (a
+//                 transfer waits, so that pulling it out can be shown midway)
+// Files are written atomically; the folder is looked at every kPollMs.
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include "robot/VirtualRobot.h"
+
+namespace vok {
+
+class VirtualRobotFolder final : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int kPollMs = 100;
+
+    // Makes the folder when it is missing and writes what the robot holds.
+    VirtualRobotFolder(VirtualRobot& robot, const QString& folder, QObject* parent = nullptr);
+
+    // False when the folder cannot be made or written; Why() says which.
+    bool Ready() const { return ready_; }
+    QString Why() const { return why_; }
+
+    // One look: rewrites what changed, follows the control files.
+    void Poll();
+
+    // settings.txt's content, one "name=value" line each (values in decimal).
+    static QByteArray SettingsText(const VirtualRobot::Settings& settings);
+
+private:
+    bool WriteFile(const QString& name, const QByteArray& bytes);
+    bool WriteProgram();
+    bool WriteSettings();
+
+    VirtualRobot& robot_;
+    QString folder_;
+    QTimer timer_;
+    bool ready_ = false;
+    QString why_;
+    int programCommits_ = 0;
+    VirtualRobot::Settings settings_;
+    bool unplugged_ = false;
+    bool held_ = false;
+};
+
+} // namespace vok
