@@ -12,6 +12,7 @@
 #include "app/HelpLauncher.h"
 #include "app/LogFileWriter.h"
 #include "app/MainWindow.h"
+#include "app/PostedDeviceWatcher.h"
 #include "app/QtPrompts.h"
 #include "app/ShellTexts.h"
 #include "app/VirtualRobotFolder.h"
@@ -106,6 +107,7 @@ bool ParseAppOptions(const QStringList& arguments, AppOptions& options, QString&
 struct CVOKApp::Objects {
     std::unique_ptr<IHidBackend> backend;
     std::unique_ptr<IDeviceWatcher> watcher;
+    std::unique_ptr<VirtualRobotFolder> robotFolder; // uses the two above
     std::unique_ptr<UsbInterface> usb;
     std::unique_ptr<QEVAAddrGenerator> addresses;
     std::unique_ptr<UidGenerator> ids;
@@ -114,7 +116,6 @@ struct CVOKApp::Objects {
     std::unique_ptr<CEditorContext> context;
     DesktopUrlOpener browser;
     std::unique_ptr<LogFileWriter> logFile;
-    std::unique_ptr<VirtualRobotFolder> robotFolder;
 };
 
 CVOKApp::CVOKApp(AppOptions options) : options_(std::move(options)) {}
@@ -130,7 +131,10 @@ int CVOKApp::Run() {
     if (options_.virtualRobot) {
         auto robot = std::make_unique<VirtualRobot>();
         if (!options_.robotFolder.isEmpty()) {
-            o.robotFolder = std::make_unique<VirtualRobotFolder>(*robot, options_.robotFolder);
+            auto watcher = std::make_unique<PostedDeviceWatcher>();
+            o.robotFolder =
+                std::make_unique<VirtualRobotFolder>(*robot, options_.robotFolder, watcher.get());
+            o.watcher = std::move(watcher);
             if (!o.robotFolder->Ready())
                 std::fprintf(stderr, "vok-editor: %s\n", qPrintable(o.robotFolder->Why()));
         }

@@ -13,8 +13,9 @@ const char* const kUnpluggedFile = "unplugged";
 const char* const kHoldFile = "hold";
 } // namespace
 
-VirtualRobotFolder::VirtualRobotFolder(VirtualRobot& robot, const QString& folder, QObject* parent)
-    : QObject(parent), robot_(robot), folder_(folder) {
+VirtualRobotFolder::VirtualRobotFolder(VirtualRobot& robot, const QString& folder,
+                                       PostedDeviceWatcher* watcher, QObject* parent)
+    : QObject(parent), robot_(robot), watcher_(watcher), folder_(folder) {
     if (!QDir().mkpath(folder_) || !QFileInfo(folder_).isDir()) {
         why_ = QStringLiteral("cannot make the folder %1").arg(folder_);
         return;
@@ -79,6 +80,8 @@ void VirtualRobotFolder::Poll() {
             robot_.Unplug();
         else
             robot_.Plug();
+        if (watcher_)
+            watcher_->Post(unplugged ? robot_.RemovalEvent() : robot_.ArrivalEvent());
     }
     // A robot that is pulled out holds nothing: a write that waited fails
     // then, as on a real cable, instead of waiting on.

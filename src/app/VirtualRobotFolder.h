@@ -8,12 +8,15 @@
 //   unplugged     while this file exists the robot is pulled out
 //   hold          while this file exists the robot takes no message (a
 //                 transfer waits, so that pulling it out can be shown midway)
-// Files are written atomically; the folder is looked at every kPollMs.
+// Files are written atomically; the folder is looked at every kPollMs. With a
+// watcher, pulling out and plugging in are told to it as the system tells of
+// a real robot, so the window lets the robot go and finds it again by itself.
 
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
+#include "app/PostedDeviceWatcher.h"
 #include "robot/VirtualRobot.h"
 
 namespace vok {
@@ -25,7 +28,8 @@ public:
     static constexpr int kPollMs = 100;
 
     // Makes the folder when it is missing and writes what the robot holds.
-    VirtualRobotFolder(VirtualRobot& robot, const QString& folder, QObject* parent = nullptr);
+    VirtualRobotFolder(VirtualRobot& robot, const QString& folder,
+                       PostedDeviceWatcher* watcher = nullptr, QObject* parent = nullptr);
 
     // False when the folder cannot be made or written; Why() says which.
     bool Ready() const { return ready_; }
@@ -43,6 +47,7 @@ private:
     bool WriteSettings();
 
     VirtualRobot& robot_;
+    PostedDeviceWatcher* watcher_;
     QString folder_;
     QTimer timer_;
     bool ready_ = false;

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
+#include <poll.h>
 #include <thread>
 
 #include "app/VirtualRobotFolder.h"
@@ -142,6 +143,50 @@ private slots:
         ProgramImage image{};
         QVERIFY(SendProgram(*again, image));
         QCOMPARE(robot.ProgramCommits(), 1);
+    }
+
+    // Pulling out and plugging in through the folder reach the window as the
+    // system's removal and arrival of the robot, through the descriptor.
+    void plugChangesArePostedToTheWatcher() {
+        QTemporaryDir dir;
+        VirtualRobot robot;
+        PostedDeviceWatcher watcher;
+        VirtualRobotFolder shown(robot, dir.path(), &watcher);
+        QVERIFY(shown.Ready());
+        QCOMPARE(watcher.FileDescriptor(), -1); // not started: nothing to read
+        QVERIFY(watcher.Start());
+        QVERIFY(watcher.FileDescriptor() >= 0);
+        const auto readable = [&] {
+            pollfd p{watcher.FileDescriptor(), POLLIN, 0};
+            return ::poll(&p, 1, 0) == 1 && (p.revents & POLLIN);
+        };
+        QVERIFY(!readable());
+
+        const QString unplugged = dir.filePath(QStringLiteral("unplugged"));
+        QVERIFY(Touch(unplugged));
+        QTRY_VERIFY(readable());
+        std::vector<DeviceEvent> events = watcher.ReadEvents();
+        QCOMPARE(events.size(), std::size_t{1});
+        QCOMPARE(events[0].eventType, robot.RemovalEvent().eventType);
+        QCOMPARE(events[0].data.name, robot.RemovalEvent().data.name);
+        QVERIFY(!readable());
+        std::string path;
+        QCOMPARE(UsbInterface::ClassifyDeviceChange(events[0].eventType, &events[0].data, path), 2);
+
+        QVERIFY(QFile::remove(unplugged));
+        QTRY_VERIFY(readable());
+        events = watcher.ReadEvents();
+        QCOMPARE(events.size(), std::size_t{1});
+        QCOMPARE(UsbInterface::ClassifyDeviceChange(events[0].eventType, &events[0].data, path), 1);
+        QVERIFY(robot.IsPlugged());
+
+        // Stopped, it takes nothing.
+        watcher.Stop();
+        QVERIFY(Touch(unplugged));
+        QTRY_VERIFY(!robot.IsPlugged());
+        QVERIFY(watcher.Start());
+        QVERIFY(!readable());
+        QVERIFY(watcher.ReadEvents().empty());
     }
 
     void folderThatCannotBeMadeIsReported() {
