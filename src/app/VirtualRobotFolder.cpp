@@ -71,6 +71,10 @@ void VirtualRobotFolder::Poll() {
             settings_ = before;
     }
 
+    if (toTell_ && watcher_)
+        watcher_->Post(*toTell_);
+    toTell_.reset();
+
     const QDir dir(folder_);
     const bool unplugged = QFileInfo::exists(dir.filePath(QString::fromLatin1(kUnpluggedFile)));
     const bool held = QFileInfo::exists(dir.filePath(QString::fromLatin1(kHoldFile)));
@@ -80,8 +84,7 @@ void VirtualRobotFolder::Poll() {
             robot_.Unplug();
         else
             robot_.Plug();
-        if (watcher_)
-            watcher_->Post(unplugged ? robot_.RemovalEvent() : robot_.ArrivalEvent());
+        toTell_ = unplugged ? robot_.RemovalEvent() : robot_.ArrivalEvent();
     }
     // A robot that is pulled out holds nothing: a write that waited fails
     // then, as on a real cable, instead of waiting on.

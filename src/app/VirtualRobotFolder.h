@@ -11,10 +11,13 @@
 // Files are written atomically; the folder is looked at every kPollMs. With a
 // watcher, pulling out and plugging in are told to it as the system tells of
 // a real robot, so the window lets the robot go and finds it again by itself.
+// Like the system, it tells one look after the cable moved: a transfer that
+// was under way has failed by then, as it does on a real cable.
 
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <optional>
 
 #include "app/PostedDeviceWatcher.h"
 #include "robot/VirtualRobot.h"
@@ -56,6 +59,7 @@ private:
     VirtualRobot::Settings settings_;
     bool unplugged_ = false;
     bool held_ = false;
+    std::optional<DeviceEvent> toTell_; // told to the watcher on the next look
 };
 
 } // namespace vok

@@ -162,9 +162,14 @@ private slots:
         };
         QVERIFY(!readable());
 
+        // The robot is out at once; the window hears of it one look later.
         const QString unplugged = dir.filePath(QStringLiteral("unplugged"));
         QVERIFY(Touch(unplugged));
-        QTRY_VERIFY(readable());
+        shown.Poll();
+        QVERIFY(!robot.IsPlugged());
+        QVERIFY(!readable());
+        shown.Poll();
+        QVERIFY(readable());
         std::vector<DeviceEvent> events = watcher.ReadEvents();
         QCOMPARE(events.size(), std::size_t{1});
         QCOMPARE(events[0].eventType, robot.RemovalEvent().eventType);
