@@ -9,6 +9,7 @@ namespace vok {
 namespace {
 const char* const kProgramFile = "program.bin";
 const char* const kSettingsFile = "settings.txt";
+const char* const kStateFile = "state.txt";
 const char* const kUnpluggedFile = "unplugged";
 const char* const kHoldFile = "hold";
 } // namespace
@@ -22,7 +23,7 @@ VirtualRobotFolder::VirtualRobotFolder(VirtualRobot& robot, const QString& folde
     }
     programCommits_ = robot_.ProgramCommits();
     settings_ = robot_.CurrentSettings();
-    ready_ = WriteProgram() && WriteSettings();
+    ready_ = WriteProgram() && WriteSettings() && WriteState();
     if (!ready_)
         return;
     connect(&timer_, &QTimer::timeout, this, &VirtualRobotFolder::Poll);
@@ -36,6 +37,13 @@ QByteArray VirtualRobotFolder::SettingsText(const VirtualRobot::Settings& s) {
         .arg(s.trim2)
         .arg(s.batteryType)
         .arg(s.motorType)
+        .toUtf8();
+}
+
+QByteArray VirtualRobotFolder::StateText(bool plugged, bool holding) {
+    return QStringLiteral("plugged=%1\nhold=%2\n")
+        .arg(plugged ? 1 : 0)
+        .arg(holding ? 1 : 0)
         .toUtf8();
 }
 
@@ -58,6 +66,10 @@ bool VirtualRobotFolder::WriteSettings() {
     return WriteFile(QString::fromLatin1(kSettingsFile), SettingsText(settings_));
 }
 
+bool VirtualRobotFolder::WriteState() {
+    return WriteFile(QString::fromLatin1(kStateFile), StateText(robot_.IsPlugged(), held_));
+}
+
 void VirtualRobotFolder::Poll() {
     // A write that fails is tried again on the next look.
     if (const int commits = robot_.ProgramCommits(); commits != programCommits_) {
@@ -78,6 +90,7 @@ void VirtualRobotFolder::Poll() {
     const QDir dir(folder_);
     const bool unplugged = QFileInfo::exists(dir.filePath(QString::fromLatin1(kUnpluggedFile)));
     const bool held = QFileInfo::exists(dir.filePath(QString::fromLatin1(kHoldFile)));
+    bool changed = false;
     if (unplugged != unplugged_) {
         unplugged_ = unplugged;
         if (unplugged)
@@ -85,13 +98,19 @@ void VirtualRobotFolder::Poll() {
         else
             robot_.Plug();
         toTell_ = unplugged ? robot_.RemovalEvent() : robot_.ArrivalEvent();
+        changed = true;
     }
     // A robot that is pulled out holds nothing: a write that waited fails
     // then, as on a real cable, instead of waiting on.
     if (const bool hold = held && !unplugged; hold != held_) {
         held_ = hold;
         robot_.SetBlocking(hold);
+        changed = true;
     }
+    // Rewritten until it is written once the robot changed.
+    stateToWrite_ = stateToWrite_ || changed;
+    if (stateToWrite_ && WriteState())
+        stateToWrite_ = false;
 }
 
 } // namespace vok

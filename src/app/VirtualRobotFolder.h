@@ -4,6 +4,7 @@
 // (vok-editor --virtual-robot-folder DIR):
 //   program.bin   the 512-byte program memory, rewritten after every transfer
 //   settings.txt  trim1, trim2, battery and motor as the robot stores them
+//   state.txt     whether it is plugged in and whether it holds messages back
 // and lets the folder play with the cable:
 //   unplugged     while this file exists the robot is pulled out
 //   hold          while this file exists the robot takes no message (a
@@ -43,11 +44,14 @@ public:
 
     // settings.txt's content, one "name=value" line each (values in decimal).
     static QByteArray SettingsText(const VirtualRobot::Settings& settings);
+    // state.txt's content: "plugged=1|0" and "hold=1|0" lines.
+    static QByteArray StateText(bool plugged, bool holding);
 
 private:
     bool WriteFile(const QString& name, const QByteArray& bytes);
     bool WriteProgram();
     bool WriteSettings();
+    bool WriteState();
 
     VirtualRobot& robot_;
     PostedDeviceWatcher* watcher_;
@@ -59,6 +63,7 @@ private:
     VirtualRobot::Settings settings_;
     bool unplugged_ = false;
     bool held_ = false;
+    bool stateToWrite_ = false;
     std::optional<DeviceEvent> toTell_; // told to the watcher on the next look
 };
 

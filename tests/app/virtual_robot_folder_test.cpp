@@ -50,6 +50,7 @@ private slots:
         QCOMPARE(ReadAll(folder + QStringLiteral("/program.bin")), QByteArray(512, '\xFF'));
         QCOMPARE(ReadAll(folder + QStringLiteral("/settings.txt")),
                  QByteArray("trim1=3\ntrim2=252\nbattery=2\nmotor=1\n"));
+        QCOMPARE(ReadAll(folder + QStringLiteral("/state.txt")), QByteArray("plugged=1\nhold=0\n"));
     }
 
     void programAndSettingsAreRewrittenAfterATransfer() {
@@ -75,7 +76,8 @@ private slots:
         // Only the two files: every write went through a file of its own
         // that took the place of the old one.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
-                 (QStringList{QStringLiteral("program.bin"), QStringLiteral("settings.txt")}));
+                 (QStringList{QStringLiteral("program.bin"), QStringLiteral("settings.txt"),
+                              QStringLiteral("state.txt")}));
     }
 
     void settingsTextNamesEachValue() {
@@ -119,8 +121,10 @@ private slots:
 
         const QString hold = dir.filePath(QStringLiteral("hold"));
         const QString unplugged = dir.filePath(QStringLiteral("unplugged"));
+        const QString state = dir.filePath(QStringLiteral("state.txt"));
         QVERIFY(Touch(hold));
         shown.Poll();
+        QCOMPARE(ReadAll(state), QByteArray("plugged=1\nhold=1\n"));
         std::atomic<int> result{-1};
         std::thread transfer([&] {
             ProgramImage image{};
@@ -132,12 +136,14 @@ private slots:
         transfer.join();
         QVERIFY(blocked);
         QCOMPARE(result.load(), 0);
+        QCOMPARE(ReadAll(state), QByteArray("plugged=0\nhold=0\n"));
         QCOMPARE(robot.ProgramCommits(), 0);
         QCOMPARE(ReadAll(dir.filePath(QStringLiteral("program.bin"))), QByteArray(512, '\xFF'));
 
         QVERIFY(QFile::remove(unplugged));
         QVERIFY(QFile::remove(hold));
         QTRY_VERIFY(robot.IsPlugged());
+        QTRY_COMPARE(ReadAll(state), QByteArray("plugged=1\nhold=0\n"));
         auto again = robot.Open(VirtualRobot::kDevicePath);
         QVERIFY(again);
         ProgramImage image{};

@@ -72,6 +72,8 @@ count() {
     echo "${n:-0}"
 }
 logged_times() { [ "$(count "$1")" -ge "$2" ]; }
+# Whether a file holds exactly this text (its last newline aside).
+file_is() { [ -f "$1" ] && [ "$(cat "$1")" = "$2" ]; }
 lines_now() { wc -l <"$log"; }
 # Whether the lines stand in this order (others between them allowed) after
 # the first MARK lines of the message area.
@@ -348,7 +350,7 @@ mark=$(lines_now)
 xdotool key F8
 wait_for 30 logged_in_order_after "$mark" "$text_sending_settings" "$text_finished" "$text_closed"
 settings_wanted=$'trim1=0\ntrim2=4\nbattery=2\nmotor=2'
-wait_for 10 test "$(cat "$robot/settings.txt")" = "$settings_wanted"
+wait_for 10 file_is "$robot/settings.txt" "$settings_wanted"
 shot robot-page-sent
 
 # --- e. the report page, printed to a PDF -------------------------------------------------
@@ -450,6 +452,7 @@ wait_for 30 logged_in_order_after "$mark" "$text_opened" "$text_info"
 # The robot takes no message while "hold" lies in its folder: the transfer
 # waits in the middle, and then the cable is pulled.
 touch "$robot/hold"
+wait_for 10 file_is "$robot/state.txt" $'plugged=1\nhold=1'
 mark=$(lines_now)
 xdotool key F8
 wait_for 30 logged_in_order_after "$mark" "$text_sending_flow"
