@@ -231,6 +231,9 @@ private slots:
         QCOMPARE(battery->pos(), QPoint(318, 360));
         QCOMPARE(motor->pos(), QPoint(318, 440));
         QCOMPARE(motor->size(), battery->size());
+        // Each list is wide enough for its longest item.
+        for (QComboBox* list : {battery, motor})
+            QVERIFY2(list->width() >= list->sizeHint().width(), qPrintable(list->objectName()));
         QCOMPARE(byText.value(QStringLiteral("電池種類"))->geometry(),
                  QRect(QPoint(318, 340), battery->size()));
         QCOMPARE(byText.value(QStringLiteral("モータ種類"))->geometry(),
