@@ -219,7 +219,6 @@ done
 
 # Lines from each next connector (bottom middle) to the next symbol's
 # incoming connector (top middle); the sensor's yes exit goes down.
-mark=$(lines_now)
 for top in 24 96 168 240 312 384; do
     click_at "$(sx 144)" "$(sy $((top + 48)))"
     click_at "$(sx 144)" "$(sy $((top + 72)))"
@@ -239,14 +238,13 @@ shot linked
 # The settings dialogs, driven by the keyboard. The time edit has the focus
 # with its text selected; the lists change with Up and Down.
 settings() { # sheet x y of the symbol's body, then the keys
-    local at_x=$1 at_y=$2 dialog
+    local at_x=$1 at_y=$2
     shift 2
     xdotool mousemove "$(sx "$at_x")" "$(sy "$at_y")" click --repeat 2 --delay 80 1
-    dialog=$(dialog_window "^設定編集$")
+    dialog_window "^設定編集$" >/dev/null
     "$@"
     xdotool key Return
     wait_for 10 gone "^設定編集$"
-    : "$dialog"
 }
 forward_keys() { xdotool type "1.5" && xdotool key shift+Tab Down; }       # 1.50 s, 高速
 turn_keys() { xdotool type "0.8" && xdotool key shift+Tab Up shift+Tab Down; } # 0.80 s, 低速, 左旋回
@@ -381,6 +379,7 @@ focus_window
 xdotool key alt+f
 xdotool key p
 print_dialog=$(dialog_window "^Print$")
+[ -n "$print_dialog" ] || fail "no print dialog"
 eval "$(xdotool getwindowgeometry --shell --prefix P_ "$print_dialog")"
 # The output file's edit, right of its label.
 click_at $((P_X + 189)) $((P_Y + 117))
@@ -432,7 +431,7 @@ xdotool key n
 place 10 312 24
 xdotool key alt+f
 xdotool key q
-question=$(dialog_window "^テヌカ制御エディタ$")
+dialog_window "^テヌカ制御エディタ$" >/dev/null
 shot quit-question
 xdotool key alt+n
 wait_for 10 gone "^テヌカ制御エディタ$"
@@ -440,7 +439,6 @@ ended && fail "the editor ended although the pupil said No"
 title=$(xdotool getwindowname "$window")
 [ "$title" = "テヌカ制御エディタ　　$work/again.xml*" ] || fail "after No the title is '$title'"
 shot quit-no
-: "$question"
 
 # --- g. the robot pulled out during a transfer ----------------------------------------------
 
