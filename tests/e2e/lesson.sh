@@ -25,6 +25,9 @@ if [ -z "${VOK_UNDER_XVFB:-}" ]; then
     exec env VOK_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
+# In an instrumented build, the system's own leaks are not the editor's.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 mkdir -p "$out"
 rm -f "$out"/*.png "$out/messages.log"
 work=$(mktemp -d)
