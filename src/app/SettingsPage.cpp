@@ -55,6 +55,9 @@ QLabel* MakeStatic(QWidget* parent, const char* text, const QRect& place) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setGeometry(place);
+    // The scale's digits overlap the trackbar and the lists' captions their
+    // lists: a text must never take the click meant for the control below.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
 
@@ -112,9 +115,11 @@ CDlgSetting::CDlgSetting(RobotPageValues& values, QWidget* parent)
     }
 
     battery_ = MakeList(this, "battery", {kBatteryItems[0], kBatteryItems[1]});
-    const QSize listSize = battery_->sizeHint();
-    battery_->setGeometry(QRect(QPoint(318, 360), listSize));
     motor_ = MakeList(this, "motor", {kMotorItems[0], kMotorItems[1], kMotorItems[2]});
+    // Both lists and their captions share one size, wide enough for the
+    // longer items of the two, so that "モータA" shows whole.
+    const QSize listSize = battery_->sizeHint().expandedTo(motor_->sizeHint());
+    battery_->setGeometry(QRect(QPoint(318, 360), listSize));
     motor_->setGeometry(QRect(QPoint(318, 440), listSize));
     robotControls_.push_back(MakeStatic(this, kBatteryLabel, QRect(QPoint(318, 340), listSize)));
     robotControls_.push_back(MakeStatic(this, kMotorLabel, QRect(QPoint(318, 420), listSize)));

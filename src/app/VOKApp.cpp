@@ -12,8 +12,10 @@
 #include "app/HelpLauncher.h"
 #include "app/LogFileWriter.h"
 #include "app/MainWindow.h"
+#include "app/PostedDeviceWatcher.h"
 #include "app/QtPrompts.h"
 #include "app/ShellTexts.h"
+#include "app/VirtualRobotFolder.h"
 #include "app/WindowSizeSetting.h"
 #include "document/EditorContext.h"
 #include "model/NameTables.h"
@@ -52,12 +54,19 @@ bool ParseAppOptions(const QStringList& arguments, AppOptions& options, QString&
     const QCommandLineOption logFile(QStringLiteral("log-file"),
                                      QStringLiteral("Also append every message-area line to FILE."),
                                      QStringLiteral("FILE"));
+    const QCommandLineOption robotFolder(
+        QStringLiteral("virtual-robot-folder"),
+        QStringLiteral("With the virtual robot (implied): show what it holds in DIR "
+                       "(program.bin, settings.txt); a file \"unplugged\" in DIR pulls it out, "
+                       "a file \"hold\" makes it wait."),
+        QStringLiteral("DIR"));
     const QCommandLineOption quitAfterPaint(
         QStringLiteral("quit-after-first-paint"),
         QStringLiteral("Print \"painted\" and end once the window was first painted (start-up "
                        "measurements)."));
     parser.addOption(virtualRobot);
     parser.addOption(logFile);
+    parser.addOption(robotFolder);
     parser.addOption(quitAfterPaint);
     parser.addPositionalArgument(QStringLiteral("chart"),
                                  QStringLiteral("A chart file (.xml) to open at start."),
@@ -84,7 +93,8 @@ bool ParseAppOptions(const QStringList& arguments, AppOptions& options, QString&
         exitCode = 2;
         return false;
     }
-    options.virtualRobot = parser.isSet(virtualRobot);
+    options.robotFolder = parser.value(robotFolder);
+    options.virtualRobot = parser.isSet(virtualRobot) || !options.robotFolder.isEmpty();
     options.logFile = parser.value(logFile);
     options.quitAfterFirstPaint = parser.isSet(quitAfterPaint);
     // Taken against the folder the editor was started in.
@@ -97,6 +107,7 @@ bool ParseAppOptions(const QStringList& arguments, AppOptions& options, QString&
 struct CVOKApp::Objects {
     std::unique_ptr<IHidBackend> backend;
     std::unique_ptr<IDeviceWatcher> watcher;
+    std::unique_ptr<VirtualRobotFolder> robotFolder; // uses the two above
     std::unique_ptr<UsbInterface> usb;
     std::unique_ptr<QEVAAddrGenerator> addresses;
     std::unique_ptr<UidGenerator> ids;
@@ -118,7 +129,16 @@ int CVOKApp::Run() {
     objects_ = std::make_unique<Objects>();
     Objects& o = *objects_;
     if (options_.virtualRobot) {
-        o.backend = std::make_unique<VirtualRobot>();
+        auto robot = std::make_unique<VirtualRobot>();
+        if (!options_.robotFolder.isEmpty()) {
+            auto watcher = std::make_unique<PostedDeviceWatcher>();
+            o.robotFolder =
+                std::make_unique<VirtualRobotFolder>(*robot, options_.robotFolder, watcher.get());
+            o.watcher = std::move(watcher);
+            if (!o.robotFolder->Ready())
+                std::fprintf(stderr, "vok-editor: %s\n", qPrintable(o.robotFolder->Why()));
+        }
+        o.backend = std::move(robot);
     } else {
 #ifdef VOK_HAVE_HIDAPI
         o.backend = std::make_unique<HidapiBackend>();

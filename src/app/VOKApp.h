@@ -13,6 +13,7 @@ struct AppOptions {
     bool virtualRobot = false; // a robot inside the program, plugged in
     QString chartPath;         // a chart to open at start
     QString logFile;           // where the message area's lines are copied
+    QString robotFolder;       // where the virtual robot shows what it holds
     bool quitAfterFirstPaint = false;
 };
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyleOptionSlider>
 #include <QtTest>
 #include <atomic>
 #include <memory>
@@ -230,6 +231,9 @@ private slots:
         QCOMPARE(battery->pos(), QPoint(318, 360));
         QCOMPARE(motor->pos(), QPoint(318, 440));
         QCOMPARE(motor->size(), battery->size());
+        // Each list is wide enough for its longest item.
+        for (QComboBox* list : {battery, motor})
+            QVERIFY2(list->width() >= list->sizeHint().width(), qPrintable(list->objectName()));
         QCOMPARE(byText.value(QStringLiteral("電池種類"))->geometry(),
                  QRect(QPoint(318, 340), battery->size()));
         QCOMPARE(byText.value(QStringLiteral("モータ種類"))->geometry(),
@@ -247,6 +251,47 @@ private slots:
         QCOMPARE(hint->text(), QStringLiteral("調整後、「通信」→「転送」を行ってください。\n"
                                               "または「転送アイコン」で転送を行ってください。\n"
                                               "転送後はテヌカを再起動してください。"));
+    }
+
+    // What the mouse finds on the trackbar's groove and on the lists is the
+    // control itself, not the scale's digits or the captions laid over them.
+    void textsLetTheMouseThroughToTheControls() {
+        RobotPageValues values;
+        CDlgSetting page(values);
+        page.resize(720, 560);
+        page.ShowRobotControls();
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto* trackbar = page.findChild<QSlider*>(QStringLiteral("trackbar"));
+        QComboBox* battery = List(page, "battery");
+        QComboBox* motor = List(page, "motor");
+        QStyleOptionSlider option;
+        option.initFrom(trackbar);
+        option.subControls = QStyle::SC_All;
+        option.orientation = trackbar->orientation();
+        option.minimum = trackbar->minimum();
+        option.maximum = trackbar->maximum();
+        option.sliderPosition = option.sliderValue = trackbar->value();
+        option.tickPosition = trackbar->tickPosition();
+        option.tickInterval = trackbar->tickInterval();
+        option.singleStep = trackbar->singleStep();
+        option.pageStep = trackbar->pageStep();
+        const QRect groove = trackbar->style()->subControlRect(QStyle::CC_Slider, &option,
+                                                               QStyle::SC_SliderGroove, trackbar);
+        QVERIFY(!groove.isEmpty());
+        const int grooveY = trackbar->y() + groove.center().y();
+        for (int x = trackbar->x() + 2; x < trackbar->geometry().right() - 1; x += 7)
+            QVERIFY2(page.childAt(x, grooveY) == trackbar, qPrintable(QString::number(x)));
+        for (QComboBox* list : {battery, motor}) {
+            const QRect place = list->geometry();
+            QCOMPARE(page.childAt(place.center().x(), place.top() + 1), list);
+            QCOMPARE(page.childAt(place.center()), list);
+        }
+        // A press on the groove right of the handle moves it that way.
+        QTest::mouseClick(trackbar, Qt::LeftButton, {},
+                          QPoint(groove.right() - 10, groove.center().y()));
+        QVERIFY(trackbar->value() > 0);
+        QCOMPARE(values.trimPosition.load(), trackbar->value());
     }
 
     void robotValuesAreTurnedIntoTheControls() {

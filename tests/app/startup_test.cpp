@@ -97,6 +97,11 @@ private slots:
         QTest::newRow("virtual robot and a chart")
             << QStringList{QStringLiteral("--virtual-robot"), QStringLiteral("chart.xml")} << true
             << 0;
+        QTest::newRow("robot folder, robot implied")
+            << QStringList{QStringLiteral("--virtual-robot-folder"), QStringLiteral("robot")}
+            << true << 0;
+        QTest::newRow("robot folder without its folder")
+            << QStringList{QStringLiteral("--virtual-robot-folder")} << false << 2;
         QTest::newRow("help") << QStringList{QStringLiteral("--help")} << false << 0;
         QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << false << 2;
         QTest::newRow("two charts")
@@ -117,7 +122,10 @@ private slots:
             QVERIFY(!output.isEmpty());
             return;
         }
-        QCOMPARE(options.virtualRobot, arguments.contains(QStringLiteral("--virtual-robot")));
+        const qsizetype folderAt = arguments.indexOf(QStringLiteral("--virtual-robot-folder"));
+        QCOMPARE(options.virtualRobot,
+                 arguments.contains(QStringLiteral("--virtual-robot")) || folderAt >= 0);
+        QCOMPARE(options.robotFolder, folderAt >= 0 ? arguments.at(folderAt + 1) : QString());
         if (arguments.contains(QStringLiteral("chart.xml")))
             // Taken against the folder the editor was started in.
             QCOMPARE(options.chartPath,
