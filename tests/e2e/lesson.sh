@@ -26,7 +26,7 @@ if [ -z "${VOK_UNDER_XVFB:-}" ]; then
 fi
 
 # In an instrumented build, the system's own leaks are not the editor's.
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/../.." && pwd)/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 mkdir -p "$out"
 rm -f "$out"/*.png "$out/messages.log"
