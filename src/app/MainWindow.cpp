@@ -102,6 +102,8 @@ CVOKDlg::CVOKDlg(MainWindowServices services, QWidget* parent)
     workArea_->SetSettingsPage(settingsPage_);
     workArea_->SetReportPage(reportPage_);
     workArea_->SetPalette(palette_);
+    // The report header is saved with the chart: typing into it is unsaved work.
+    connect(reportPage_, &CDlgReport::edited, this, [this] { s_.context.ReportEdited(); });
     LayoutPanes(1);
 
     s_.context.SetWindowPort(this);

@@ -193,6 +193,13 @@ void CEditorContext::MarkDirty() {
     UpdateTitle();
 }
 
+void CEditorContext::ReportEdited() {
+    if (dirty_)
+        return;
+    ChangeScope scope(*this);
+    MarkDirty();
+}
+
 RECORDS CEditorContext::NewStep() const {
     RECORDS step;
     if (scroll_) {

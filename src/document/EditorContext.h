@@ -91,6 +91,9 @@ public:
     // The title text of the main window for the current document state.
     std::string Title() const;
     void UpdateTitle();
+    // The pupil changed the report header, which is saved with the chart:
+    // the document holds unsaved work (the header has no undo step).
+    void ReportEdited();
 
     // --- edit operations, each recorded for undo ----------------------------------
     // 0 when the palette may take the item (or -1, no item); 1 symbol limit,

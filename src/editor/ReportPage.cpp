@@ -100,6 +100,9 @@ CDlgReport::CDlgReport(const CEditorContext& context, IEditorHost* host, QWidget
         limited->setMaxLength(kLimitedFieldLength);
         connect(limited, &QLineEdit::textChanged, this, [this, limited] { KeepLimit(limited); });
     }
+    for (QLineEdit* field : {school_, grade_, class_, number_, name_, title_})
+        connect(field, &QLineEdit::textChanged, this, &CDlgReport::FieldChanged);
+    connect(comment_, &QPlainTextEdit::textChanged, this, &CDlgReport::FieldChanged);
     RefreshDate();
 }
 
@@ -132,7 +135,13 @@ REPORT_HEADER CDlgReport::GetRecord() {
     return record_;
 }
 
+void CDlgReport::FieldChanged() {
+    if (!filling_)
+        emit edited();
+}
+
 void CDlgReport::SetRecord(const REPORT_HEADER& record) {
+    filling_ = true;
     SetLimitedText(school_, record.school);
     grade_->setText(FromUtf8(record.grade));
     class_->setText(FromUtf8(record.klass));
@@ -145,6 +154,7 @@ void CDlgReport::SetRecord(const REPORT_HEADER& record) {
     comment.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     comment.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     comment_->setPlainText(comment);
+    filling_ = false;
     record_ = record;
 }
 

@@ -57,6 +57,10 @@ public:
     // What the page holds since it was last set, cleared or read.
     const REPORT_HEADER& Record() const { return record_; }
 
+signals:
+    // The pupil typed into a field (not set, cleared or opened from a file).
+    void edited();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -64,11 +68,14 @@ private:
     bool ChoosePrinter(QPrinter& printer);
     void SetLimitedText(QLineEdit* edit, const std::string& text);
     void KeepLimit(QLineEdit* edit);
+    void FieldChanged();
 
     const CEditorContext& context_;
     IEditorHost* host_;
     REPORT_HEADER record_;
     PrinterChooser chooser_;
+    // While the page itself fills its fields, their changes are not edits.
+    bool filling_ = false;
 
     QLabel* date_ = nullptr;
     QLineEdit* school_ = nullptr;

@@ -459,6 +459,31 @@ private slots:
         QVERIFY(!window.Worker().IsRunning()); // stopped before the window goes
     }
 
+    void typingIntoTheReportIsUnsavedWorkButFillingItIsNot() {
+        ShellHost host;
+        CVOKDlg& window = host.OpenShown();
+        auto& report = static_cast<CDlgReport&>(window.Report());
+        REPORT_HEADER header;
+        header.name = "やまだ";
+        header.comment = "まっすぐ\n走る";
+        report.SetRecord(header); // as opening a chart does
+        report.Clear();           // as a new chart does
+        QCOMPARE(host.context.Dirty(), 0);
+        QVERIFY(!window.windowTitle().endsWith(QLatin1Char('*')));
+
+        SelectPage(window, 2);
+        auto* name = report.findChild<QLineEdit*>(QStringLiteral("name"));
+        QVERIFY(name);
+        QTest::keyClicks(name, QStringLiteral("a"));
+        QCOMPARE(host.context.Dirty(), 1);
+        QVERIFY(window.windowTitle().endsWith(QLatin1Char('*')));
+        // So leaving asks before the header is lost.
+        host.prompts.answers = {false};
+        window.ExecuteCommand(ID_APP_EXIT);
+        QCOMPARE(host.prompts.questions.size(), std::size_t(1));
+        QVERIFY(window.isVisible());
+    }
+
     void closeBoxDoesNothingWhileATransferRuns() {
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
