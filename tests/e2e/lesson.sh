@@ -384,10 +384,25 @@ xdotool key p
 print_dialog=$(dialog_window "^Print$")
 [ -n "$print_dialog" ] || fail "no print dialog"
 eval "$(xdotool getwindowgeometry --shell --prefix P_ "$print_dialog")"
+# The dialog fills its printer list after it shows: wait until two pictures
+# of it in a row agree.
+shot_dialog() { import -window root -crop "${P_WIDTH}x${P_HEIGHT}+${P_X}+${P_Y}" +repage "$1"; }
+dialog_unchanged() {
+    shot_dialog "$work/dialog.next.png"
+    local same
+    same=$(compare -metric AE "$work/dialog.png" "$work/dialog.next.png" null: 2>&1 || true)
+    mv "$work/dialog.next.png" "$work/dialog.png"
+    [ "$same" = 0 ]
+}
+shot_dialog "$work/dialog.png"
+wait_for 20 dialog_unchanged
 # The output file's edit, right of its label.
 click_at $((P_X + 189)) $((P_Y + 117))
 xdotool key ctrl+a
 xdotool type --delay 10 "$work/report.pdf"
+# Return once the dialog has taken in every typed key.
+wait_for 20 dialog_unchanged
+cp "$work/dialog.png" "$out/print-dialog.png"
 xdotool key Return
 wait_for 30 test -s "$work/report.pdf"
 wait_for 10 gone "^Print$"
@@ -407,28 +422,36 @@ mark=$(lines_now)
 undo() { focus_window && xdotool key alt+e && xdotool key u; }
 undo
 wait_for 10 logged_times "操作を一つもどしました。(操作履歴残り1件)" 1
-shot undo-1
-[ "$(colours_in "$out/undo-1.png" $((ox - X + 316)) $((oy - Y + 28)) 88 40)" -gt 2 ] ||
-    fail "the first undo took back more than the last step"
-[ "$(colours_in "$out/undo-1.png" $((ox - X + 316)) $((oy - Y + 172)) 88 40)" -le 2 ] ||
-    fail "the first undo left 後進 on the sheet"
+# The first undo takes back 後進 only: 停止 stays (the picture is taken
+# again until the repaint after the undo has reached the screen).
+first_undo_shown() {
+    shot undo-1 &&
+        [ "$(colours_in "$out/undo-1.png" $((ox - X + 316)) $((oy - Y + 28)) 88 40)" -gt 2 ] &&
+        [ "$(colours_in "$out/undo-1.png" $((ox - X + 316)) $((oy - Y + 172)) 88 40)" -le 2 ]
+}
+wait_for 10 first_undo_shown
 undo
 wait_for 10 logged_times "操作を一つもどしました。(操作履歴残り0件)" 1
 click_at "$(sx 500)" "$(sy 500)"
 wait_for 10 sheet_as "$out/sheet-lesson.png"
 shot undo-2
 
+# How many pixels of the grid's colour the drawing area holds in a picture.
+grid_pixels() {
+    convert "$1" -crop "660x540+$((ox - X))+$((oy - Y))" +repage txt:- |
+        grep -c '(131,202,255)' || true
+}
+# Whole view: the sheet white without its grid; normal view: the grid back.
+whole_view_shown() { shot whole && [ "$(grid_pixels "$out/whole.png")" -eq 0 ]; }
+normal_view_shown() { shot normal && [ "$(grid_pixels "$out/normal.png")" -gt 0 ]; }
 xdotool key alt+v
 xdotool key a
-shot whole
-# Whole view: the sheet white without its grid, the whole chart in it.
-grid=$(convert "$out/whole.png" -crop "660x540+$((ox - X))+$((oy - Y))" +repage txt:- |
-    grep -c '(131,202,255)' || true)
-[ "$grid" -eq 0 ] || fail "whole view still shows the grid"
+wait_for 10 whole_view_shown
 [ "$(colours_in "$out/whole.png" $((ox - X)) $((oy - Y)) 300 300)" -gt 2 ] ||
     fail "whole view shows no chart"
 xdotool key alt+v
 xdotool key n
+wait_for 10 normal_view_shown
 
 # A change, then 終了: the editor asks first; No keeps it open with the chart.
 place 10 312 24
