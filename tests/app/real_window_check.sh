@@ -64,14 +64,19 @@ closed="テヌカとの通信を終了しました。"
 wait_for 30 logged_times "起動しました" 1
 wait_for 30 logged_times "$info_read" 1
 
-window=$(timeout 30 xdotool search --sync --name "テヌカ制御エディタ")
+window=$(timeout 30 xdotool search --sync --onlyvisible --name "テヌカ制御エディタ")
 window=${window%%$'\n'*} # the first one found
 [ -n "$window" ] || fail "no window"
 title=$(xdotool getwindowname "$window")
 [ "$title" = "テヌカ制御エディタ　　新規フローチャート" ] || fail "title is '$title'"
 eval "$(xdotool getwindowgeometry --shell "$window")" # X Y WIDTH HEIGHT
 [ "$WIDTH" -ge 1024 ] && [ "$HEIGHT" -ge 768 ] || fail "window is ${WIDTH}x${HEIGHT}"
-timeout 10 xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+# A window that is not viewable yet refuses the focus: try again for 10 s.
+deadline=$((SECONDS + 10))
+until timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null; do
+    ((SECONDS < deadline)) || fail "cannot focus the window"
+    sleep 0.1
+done
 
 # F8 sends the chart; after the transfer the robot is let go.
 xdotool key F8

@@ -107,14 +107,23 @@ start_editor() {
     local started
     started=$(count "起動しました")
     wait_for 30 logged_times "起動しました" $((started + 1))
-    window=$(timeout 30 xdotool search --sync --name "^テヌカ制御エディタ　")
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name "^テヌカ制御エディタ　")
     window=${window%%$'\n'*}
     [ -n "$window" ] || fail "no window"
     focus_window
     eval "$(xdotool getwindowgeometry --shell "$window")" # X Y WIDTH HEIGHT
     wait_for 30 test -f "$robot/program.bin"
 }
-focus_window() { timeout 10 xdotool windowfocus --sync "$window" || fail "cannot focus the window"; }
+# Gives a window the keyboard; a window that is not viewable yet refuses the
+# focus, so this tries again until it takes it or 10 s have gone.
+focus() {
+    local deadline=$((SECONDS + 10))
+    until timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+focus_window() { focus "$window" || fail "cannot focus the window"; }
 
 quit_editor() {
     focus_window
@@ -147,9 +156,9 @@ settled_sheet() {
 # A dialog window by its title; waits for it and gives it the keyboard.
 dialog_window() {
     local found
-    found=$(timeout 20 xdotool search --sync --name "$1") || fail "no dialog '$1'"
+    found=$(timeout 20 xdotool search --sync --onlyvisible --name "$1") || fail "no dialog '$1'"
     found=${found%%$'\n'*}
-    timeout 10 xdotool windowfocus --sync "$found" || fail "cannot focus '$1'"
+    focus "$found" || fail "cannot focus '$1'"
     echo "$found"
 }
 gone() { ! xdotool search --name "$1" >/dev/null 2>&1; }
