@@ -13,6 +13,7 @@ packages=(
   poppler-utils
   clang libclang-rt-14-dev
   desktop-file-utils shared-mime-info libglib2.0-bin
+  dpkg-dev file lintian appstream man-db groff-base
 )
 
 missing=()
