@@ -16,6 +16,7 @@
 #include "sim/FieldFile.h"
 #include "sim/Geometry.h"
 #include "sim/RobotModel.h"
+#include "sim/SimMath.h"
 #include "sim/Simulator.h"
 
 namespace vok::sim {
@@ -62,7 +63,8 @@ double DistanceToOval(double x, double y) {
     return best;
 }
 
-TEST(Examples, TheLineFollowerKeepsToTheLineForTwentySeconds) {
+// Over its whole run, 44 seconds, twice round the oval.
+TEST(Examples, TheLineFollowerKeepsToTheLineForTwentySecondsAndMore) {
     const Example e = Load("line-follow-loop.xml");
     EXPECT_EQ(e.config.port3, isa::PortSensor::Line);
     const RunResult run = Simulate(e.image, e.config, Builtin("line"), 60 * 100);
@@ -72,7 +74,7 @@ TEST(Examples, TheLineFollowerKeepsToTheLineForTwentySeconds) {
     double swept = 0; // radians round the oval's centre, anticlockwise on the picture
     double previous = std::atan2(run.trace[0].pose.y - 450, run.trace[0].pose.x - 600);
     int sawLine = 0;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < run.ticks; ++i) {
         const TickRecord& t = run.trace[static_cast<std::size_t>(i)];
         // The right line sensor's place: it is what follows the line.
         const Vec2 sensor = Frame::Of(t.pose).At(model::LINE_AHEAD_MM, model::LINE_SIDE_MM);
@@ -87,8 +89,8 @@ TEST(Examples, TheLineFollowerKeepsToTheLineForTwentySeconds) {
         previous = angle;
         sawLine += t.sensors.port3;
     }
-    EXPECT_LT(farthest, 30.0) << "mm from the middle of the line";
-    EXPECT_GT(swept, kPi) << "the robot went less than half way round";
+    EXPECT_LT(farthest, 40.0) << "mm from the middle of the line";
+    EXPECT_GT(swept, kTwoPi) << "the robot did not go once round";
     EXPECT_GT(sawLine, 20);
 }
 
