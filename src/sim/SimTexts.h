@@ -13,6 +13,10 @@ inline constexpr const char* kStopBadInstruction = "スロット %d にロボッ
 // Formatted with the number of loops and the slot.
 inline constexpr const char* kStopLoopsTooDeep = "ループが %d より深くなりました（スロット %d）";
 
+// Where the robot stands at the end, formatted with x, y (mm) and heading
+// (degrees).
+inline constexpr const char* kRobotPose = "ロボットの位置: x %s mm、y %s mm、向き %s 度";
+
 // --- fields -----------------------------------------------------------------------------
 inline constexpr const char* kFieldUnreadable = "フィールドを読み込めません";
 inline constexpr const char* kFieldUnknown = "そういう名前のフィールドはありません";
