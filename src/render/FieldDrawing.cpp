@@ -49,7 +49,9 @@ void DrawLabel(QPainter& painter, const QPointF& at, const QString& text, double
     painter.save();
     painter.resetTransform();
     QFont font;
-    font.setFamilies(CanvasFont(FontKind::Small).families());
+    // The fixed-pitch face, as the printed report uses: its digits keep
+    // their text in the PDF, which the proportional face's do not always.
+    font.setFamilies(CanvasFont(FontKind::Label).families());
     font.setPointSizeF(points);
     painter.setFont(font);
     painter.setPen(Qt::black);

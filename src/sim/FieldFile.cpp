@@ -1,5 +1,6 @@
 #include "sim/FieldFile.h"
 
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>

@@ -49,8 +49,9 @@ struct TickRecord {
 
 class Simulator {
 public:
-    // The field must outlive the simulator.
+    // The field must outlive the simulator (a temporary one is refused).
     Simulator(const ProgramImage& image, const RobotConfig& config, const Field& field);
+    Simulator(const ProgramImage&, const RobotConfig&, const Field&&) = delete;
 
     bool Finished() const { return reason_ != StopReason::Running; }
     // Runs one tick. Call only while the run is not finished.

@@ -128,7 +128,8 @@ TEST(Engine, NestedLoopsCountEachBodySeparately) {
         .LoopEnd(6, 7)
         .LoopEnd(7, 1)
         .End();
-    Simulator sim(p.Image(), RobotConfig{}, OpenField());
+    const Field field = OpenField();
+    Simulator sim(p.Image(), RobotConfig{}, field);
     int deepest = 0;
     RunResult run;
     while (!sim.Finished()) {

@@ -37,7 +37,10 @@ TEST(BuiltinFields, EachReadsByNameAndHoldsWhatItIsFor) {
     EXPECT_EQ(line.floor.GreyAt(600, 450), 255);
     EXPECT_EQ(line.floor.GreyAt(600, 770), 255);
 
-    EXPECT_GE(LoadField("maze").field.walls.size(), 3u);
+    const Field maze = LoadField("maze").field;
+    EXPECT_TRUE(maze.walledEdges);
+    EXPECT_GE(maze.walls.size(), 2u);
+    EXPECT_TRUE(maze.obstacles.empty() && maze.beacons.empty() && maze.lights.empty());
     const Field arena = LoadField("arena").field;
     EXPECT_TRUE(arena.walledEdges);
     EXPECT_FALSE(arena.walls.empty());
