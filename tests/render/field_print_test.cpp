@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -198,6 +200,44 @@ TEST(FieldPicture, ShowsTheFieldThePathAndTheFinalPose) {
         EXPECT_LT(at(1250, 800).blue(), 200);
         EXPECT_EQ(at(-15, 500).name(), QColor(150, 150, 150).name());
         EXPECT_EQ(at(1000, 300).name(), QColor(Qt::white).name());
+    }
+}
+
+struct CliRun {
+    int status = -1;
+    QString err;
+};
+
+CliRun RunCli(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(VOK_CLI_PATH), args);
+    process.waitForFinished(120000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+TEST(FieldPrintCommand, PrintsABuiltInFieldOrSaysWhyNot) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("line.pdf"));
+    const CliRun done = RunCli({QStringLiteral("field"), QStringLiteral("print"), QStringLiteral("line"),
+                                QStringLiteral("-o"), pdf});
+    ASSERT_EQ(done.status, 0) << done.err.toStdString();
+    // 1.2 m by 0.9 m: seven columns and four rows of upright pages.
+    EXPECT_THAT(testing::PdfInfo(pdf).toStdString(), ::testing::HasSubstr("Pages:           28"));
+    EXPECT_THAT(PageText(pdf, 28).toStdString(), ::testing::HasSubstr("フィールド line 28 / 28 ページ"));
+
+    const QString moon = dir.filePath(QStringLiteral("moon.pdf"));
+    const CliRun refused =
+        RunCli({QStringLiteral("field"), QStringLiteral("print"), QStringLiteral("moon"), QStringLiteral("-o"), moon});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.startsWith(QStringLiteral("フィールドを読み込めません\nvok-cli: moon: ")))
+        << refused.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(moon));
+
+    for (const QStringList& wrong : {QStringList{QStringLiteral("field")},
+                                     QStringList{QStringLiteral("field"), QStringLiteral("show"), QStringLiteral("line")},
+                                     QStringList{QStringLiteral("field"), QStringLiteral("print"), QStringLiteral("line")}}) {
+        EXPECT_EQ(RunCli(wrong).status, 2) << wrong.join(QLatin1Char(' ')).toStdString();
     }
 }
 
