@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes the chart file reader with libFuzzer (clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer) for SECONDS seconds, 60 by default.
+# UndefinedBehaviorSanitizer) for SECONDS seconds, 60 by default. Every chart
+# that reads, and every input taken as a 512-byte program image, also runs
+# for a simulated minute in the robot simulator.
 #   bash scripts/fuzz.sh [SECONDS]
 # Builds in build/fuzz; the corpus grows in build/fuzz/corpus (seeded from
 # examples/ and a full chart of 100 symbols and 150 lines, about 30 KB) and

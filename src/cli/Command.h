@@ -54,6 +54,10 @@ void ShowNotice(std::ostream& err, const Notice& notice);
 // which one and why.
 void ReportUnreadable(std::ostream& err, const std::string& path, const FileResult& result);
 
+// Why a simulator field could not be read: the headline, then the field
+// and the reason on a line of their own.
+void ReportUnreadableField(std::ostream& err, const std::string& field, const std::string& problem);
+
 // The output file named by -o: "-" is standard output, written as it is;
 // any other name is replaced atomically. False after the editor's write
 // error message when the bytes did not all reach it.

@@ -2,7 +2,10 @@
 // crashing, hanging or leaking, a chart that was read must save as a
 // document that a conforming XML parser accepts, and what it saves must read
 // back and save again unchanged; a refused file must leave the chart empty.
+// The program image of every chart read, and the input's own bytes taken as
+// an image, run in the simulator for a simulated minute.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +15,9 @@
 
 #include <unistd.h>
 
+#include "SimulateImages.h"
+#include "codegen/PortSensors.h"
+#include "codegen/TNKProgramManager.h"
 #include "document/ChartFile.h"
 #include "document/XMLWellFormed.h"
 #include "model/Prompts.h"
@@ -73,6 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     third.Reset();
     REPORT_HEADER report;
     const FileResult read = ReadChartFile(first.chart, path, report);
+    fuzz::SimulateRawBytes(data, size);
+    if (read) {
+        const ProgramImage built = BuildProgramImage(first.chart);
+        std::uint8_t image[isa::PROGRAM_IMAGE_SIZE];
+        std::copy(built.begin(), built.end(), image);
+        const ChartPortSensors ports = PortSensorsOf(first.chart);
+        fuzz::SimulateImage(image, ports.port3, ports.port4, size + 1);
+    }
     if (!read) {
         Check(!read.notice.text.empty(), "a refused file says nothing");
         Check(first.chart.ObjectCount() == 0, "a refused file changed the chart");

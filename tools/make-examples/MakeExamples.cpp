@@ -116,12 +116,14 @@ bool TouchBounce(const std::string& path) {
     return d.Save(path, {"", "", "", "", "", "ぶつかったらよける", "右のタッチセンサーが押されたら、下がって左に曲がります。"});
 }
 
-// Twenty times: follow the edge of a line with the right line sensor,
-// veering left when it sees the line and going forward when it does not.
+// Two hundred times (about 44 seconds): follow the edge of a line with the
+// right line sensor, veering left when it sees the line and going forward
+// when it does not. On an anticlockwise course with the line on the robot's
+// right (the simulator's field "line") it goes round and round.
 bool LineFollowLoop(const std::string& path) {
     Drawing d;
     const ObjectId start = d.Place(KIND_START, 8, 2);
-    const ObjectId loop = d.Place(KIND_LOOPBEGIN, 8, 6, "loop_begin", {20});
+    const ObjectId loop = d.Place(KIND_LOOPBEGIN, 8, 6, "loop_begin", {200});
     const ObjectId line = d.Place(KIND_SENSOR, 8, 10, "op_sensor32", {0x00});
     const ObjectId veer = d.Place(KIND_LTURN, 8, 14, "op_lturn", MOTOR(2, 20));
     const ObjectId forward = d.Place(KIND_FWD, 14, 14, "op_fwd", MOTOR(2, 20));
@@ -136,7 +138,7 @@ bool LineFollowLoop(const std::string& path) {
     d.Connect(forward, CONNECTOR_NEXT, loopEnd, {{16, 17}, {10, 17}});
     d.Connect(loopEnd, CONNECTOR_NEXT, stop);
     d.Connect(stop, CONNECTOR_NEXT, end);
-    return d.Save(path, {"", "", "", "", "", "ラインに沿って走る", "ラインセンサーを見ながら20回進みます。"});
+    return d.Save(path, {"", "", "", "", "", "ラインに沿って走る", "ラインセンサーを見ながら200回進みます。"});
 }
 
 } // namespace
