@@ -406,7 +406,7 @@ TEST(TransferWorker, ARobotThatStopsAnsweringFailsTheTransferAndIsLetGo) {
         EXPECT_FALSE(host.presence.Information().connected);
         // Let go at once: no wait for the worker and no forced-stop box.
         EXPECT_TRUE(host.prompts.messages.empty());
-        EXPECT_EQ(host.timer.killed.back(), TRANSFER_WATCH_TIMER);
+        EXPECT_EQ(host.timer.killed, std::vector<int>{TRANSFER_WATCH_TIMER});
         ASSERT_FALSE(host.view.reports.empty());
         EXPECT_EQ(host.view.reports.back().report,
                   (TransferStatusReport{TransferOutcome::Failed, c.kind}));
@@ -451,7 +451,7 @@ TEST(TransferWorker, ASlowRobotThatStillAnswersIsNotGivenUpOn) {
               (std::vector<std::string>{texts::kSendingFlowchart, texts::kTransferFinished}));
     EXPECT_TRUE(host.usb.IsOpen());
     EXPECT_EQ(host.robot.ProgramCommits(), 1);
-    EXPECT_EQ(host.timer.killed.back(), TRANSFER_WATCH_TIMER);
+    EXPECT_EQ(host.timer.killed, std::vector<int>{TRANSFER_WATCH_TIMER});
 }
 
 TEST(TransferWorker, WhatTheLetGoWorkerPostedBeforeItWasLetGoIsNotToldAgain) {
