@@ -28,13 +28,13 @@ inline constexpr int ROBOT_RESCAN_DELAY_MS = 1000;
 
 // A transfer is watched while it runs; one that made no progress for
 // TRANSFER_STALL_MS has failed. A full-speed USB HID device takes a 64-byte
-// report within one polling interval of its interrupt endpoint, at most
-// 255 ms by the USB standard and 1 to 10 ms for the robot, so even the
-// slowest device takes both copies of a message within about half a second;
-// the longest pause of the protocol itself is 100 ms. Three seconds without
-// a single report is therefore no slow robot but one that stopped
-// answering, and it is still well below the 5 seconds the system waits for
-// a USB transfer before it gives up itself.
+// report (one packet) within one polling interval of its interrupt
+// endpoint, which the USB standard caps at 255 ms, so even the slowest
+// device takes both copies of a message within about half a second; the
+// longest pause of the protocol itself is 100 ms. Three seconds without a
+// single report is therefore no slow robot but one that stopped answering,
+// and it is still below the 5 seconds the system waits for a USB transfer
+// before it gives up on its own.
 inline constexpr int TRANSFER_WATCH_TIMER = 13;
 inline constexpr int TRANSFER_WATCH_PERIOD_MS = 250;
 inline constexpr int TRANSFER_STALL_MS = 3000;
