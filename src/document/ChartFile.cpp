@@ -113,16 +113,20 @@ struct WrittenSymbol {
 
 struct WrittenChart {
     std::vector<WrittenSymbol> symbols; // in file id order
-    // Each symbol's id with its file id, by id.
-    std::vector<std::pair<ObjectId, int>> fileIds;
+    const QEVAAddrGenerator* addresses = nullptr;
+    // The symbols without an address of their own, with the file ids they
+    // were given (only a damaged chart has any).
+    std::vector<std::pair<ObjectId, int>> withoutAddress;
 
     // The file id a line's end names; an id that is 0 or of no symbol
     // written counts as address 0.
     int FileIdOf(ObjectId id) const {
-        const auto it = std::lower_bound(fileIds.begin(), fileIds.end(), id,
-                                         [](const std::pair<ObjectId, int>& entry,
-                                            ObjectId wanted) { return entry.first < wanted; });
-        return it != fileIds.end() && it->first == id ? it->second : 1;
+        if (const std::optional<int> address = id != 0 ? addresses->find(id) : std::nullopt)
+            return *address + 1;
+        for (const auto& [symbol, fileId] : withoutAddress)
+            if (symbol == id)
+                return fileId;
+        return 1;
     }
 };
 
@@ -168,31 +172,31 @@ WrittenChart CollectSymbols(const CFlowObjectManager& chart) {
     // address of its own: it takes the lowest file id that no other symbol
     // has, so that no two symbols are ever written under one id and the
     // next open reads every one of them.
-    std::vector<bool> taken(QEVAAddrGenerator::ENTRY_COUNT + symbols.size() + 2, false);
+    WrittenChart written;
+    written.addresses = &addresses;
     std::vector<WrittenSymbol*> withoutAddress;
     for (WrittenSymbol& s : symbols) {
-        if (const std::optional<int> address = addresses.find(s.symbol->Id())) {
+        if (const std::optional<int> address = addresses.find(s.symbol->Id()))
             s.fileId = *address + 1;
-            taken[static_cast<std::size_t>(s.fileId)] = true;
-        } else {
+        else
             withoutAddress.push_back(&s);
-        }
     }
-    std::size_t unused = 1;
-    for (WrittenSymbol* s : withoutAddress) {
-        while (taken[unused])
-            ++unused;
-        taken[unused] = true;
-        s->fileId = static_cast<int>(unused);
+    if (!withoutAddress.empty()) {
+        std::vector<bool> taken(QEVAAddrGenerator::ENTRY_COUNT + symbols.size() + 2, false);
+        for (const WrittenSymbol& s : symbols)
+            if (s.fileId > 0)
+                taken[static_cast<std::size_t>(s.fileId)] = true;
+        std::size_t unused = 1;
+        for (WrittenSymbol* s : withoutAddress) {
+            while (taken[unused])
+                ++unused;
+            taken[unused] = true;
+            s->fileId = static_cast<int>(unused);
+            written.withoutAddress.emplace_back(s->symbol->Id(), s->fileId);
+        }
     }
     std::sort(symbols.begin(), symbols.end(),
               [](const WrittenSymbol& a, const WrittenSymbol& b) { return a.fileId < b.fileId; });
-
-    WrittenChart written;
-    written.fileIds.reserve(symbols.size());
-    for (const WrittenSymbol& s : symbols)
-        written.fileIds.emplace_back(s.symbol->Id(), s.fileId);
-    std::sort(written.fileIds.begin(), written.fileIds.end());
     written.symbols = std::move(symbols);
     return written;
 }
