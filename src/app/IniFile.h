@@ -39,8 +39,8 @@ protected:
 class CAppIniFile final : public IIniFile {
 public:
     // The one key with a comment or two fits many times over; a larger file
-    // is not a settings file, and would be read whole and kept for the
-    // whole session.
+    // is not a settings file, and would be read whole and kept for as long
+    // as the editor runs.
     static constexpr long long kMaxFileBytes = 16 * 1024;
 
     bool Open(const std::string& path, bool mustExist) override;
