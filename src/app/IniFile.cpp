@@ -40,7 +40,7 @@ std::string CAppIniFile::GetString(const std::string& section, const std::string
     const QString path = LocalPath(path_);
     const QFileInfo file(path);
     // Reading a pipe or a device could block the start-up for good.
-    if (!file.isFile() || !file.isReadable())
+    if (!file.isFile() || !file.isReadable() || file.size() > kMaxFileBytes)
         return {};
     QSettings settings(path, QSettings::IniFormat);
     const QString group = FindName(settings.childGroups(), QString::fromStdString(section));

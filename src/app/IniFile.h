@@ -34,9 +34,15 @@ protected:
 
 // An INI file read with QSettings. Sections and keys match whatever their
 // case, as the settings files of the editor always have. Anything at the path
-// that is not a regular file (a folder, a pipe, a device) reads as empty.
+// that is not a regular file (a folder, a pipe, a device), and a file larger
+// than any settings file needs to be, reads as empty.
 class CAppIniFile final : public IIniFile {
 public:
+    // The one key with a comment or two fits many times over; a larger file
+    // is not a settings file, and would be read whole and kept for as long
+    // as the editor runs.
+    static constexpr long long kMaxFileBytes = 16 * 1024;
+
     bool Open(const std::string& path, bool mustExist) override;
     std::string GetString(const std::string& section, const std::string& key) override;
     void WriteString(const std::string& section, const std::string& key,

@@ -125,6 +125,8 @@ CVOKDlg::CVOKDlg(MainWindowServices services, QWidget* parent)
     rescanTimer_.setSingleShot(false);
     connect(&rescanTimer_, &QTimer::timeout, this,
             [this] { presence_->OnTimer(ROBOT_RESCAN_TIMER); });
+    connect(&transferWatchTimer_, &QTimer::timeout, this,
+            [this] { presence_->OnTimer(TRANSFER_WATCH_TIMER); });
 
     // Every key press and wheel turn of the window passes here first.
     qApp->installEventFilter(this);
@@ -345,9 +347,14 @@ bool CVOKDlg::ConfirmExit() {
 }
 
 void CVOKDlg::closeEvent(QCloseEvent* event) {
-    // While a transfer runs the window takes no input, its close box
-    // included; the transfer ends within moments.
-    if (!isEnabled() || !ConfirmExit()) {
+    // The window takes no input while a transfer runs, but the window
+    // system's close request still comes: quitting then ends the transfer
+    // (the robot is let go, as after an unplug) and asks as ever.
+    if (worker_->Transferring())
+        presence_->AbandonTransfer();
+    if (!isEnabled())
+        setEnabled(true);
+    if (!ConfirmExit()) {
         event->ignore();
         return;
     }
@@ -534,11 +541,15 @@ void CVOKDlg::HideRobotControls() {
 void CVOKDlg::SetTimer(int id, int milliseconds) {
     if (id == ROBOT_RESCAN_TIMER)
         rescanTimer_.start(milliseconds);
+    else if (id == TRANSFER_WATCH_TIMER)
+        transferWatchTimer_.start(milliseconds);
 }
 
 void CVOKDlg::KillTimer(int id) {
     if (id == ROBOT_RESCAN_TIMER)
         rescanTimer_.stop();
+    else if (id == TRANSFER_WATCH_TIMER)
+        transferWatchTimer_.stop();
 }
 
 void CVOKDlg::OnDeviceEvent(const DeviceEvent& event) {

@@ -184,6 +184,7 @@ private:
     std::unique_ptr<TransferWorker> worker_;
     std::unique_ptr<CRobotPresence> presence_;
     QTimer rescanTimer_;
+    QTimer transferWatchTimer_;
     std::unique_ptr<DeviceWatcherNotifier> deviceNotifier_;
 };
 

@@ -4,6 +4,7 @@
 #include <QTextBlock>
 
 #include "document/MessageArea.h"
+#include "widgets/PasteGuard.h"
 
 namespace vok {
 
@@ -14,6 +15,7 @@ CMessageAreaView::CMessageAreaView(const CMessageArea& log, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setGeometry(0, 688, 1024, MESSAGE_AREA_HEIGHT);
+    GuardPaste(this);
 }
 
 void CMessageAreaView::LineAdded() {

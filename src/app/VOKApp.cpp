@@ -78,6 +78,10 @@ bool ParseAppOptions(const QStringList& arguments, AppOptions& options, QString&
     }
     if (parser.isSet(help)) {
         output = parser.helpText();
+        // Asked before the application object exists (so that no display
+        // is needed), the parser does not know the program's name.
+        output.replace(QStringLiteral("<executable_name>"),
+                       arguments.isEmpty() ? QStringLiteral("vok-editor") : arguments.front());
         exitCode = 0;
         return false;
     }
@@ -132,11 +136,10 @@ int CVOKApp::Run() {
         auto robot = std::make_unique<VirtualRobot>();
         if (!options_.robotFolder.isEmpty()) {
             auto watcher = std::make_unique<PostedDeviceWatcher>();
+            // It says on standard error when it cannot make or write the folder.
             o.robotFolder =
                 std::make_unique<VirtualRobotFolder>(*robot, options_.robotFolder, watcher.get());
             o.watcher = std::move(watcher);
-            if (!o.robotFolder->Ready())
-                std::fprintf(stderr, "vok-editor: %s\n", qPrintable(o.robotFolder->Why()));
         }
         o.backend = std::move(robot);
     } else {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cstdio>
 
 namespace vok {
 
@@ -15,20 +16,35 @@ const char* const kHoldFile = "hold";
 } // namespace
 
 VirtualRobotFolder::VirtualRobotFolder(VirtualRobot& robot, const QString& folder,
-                                       PostedDeviceWatcher* watcher, QObject* parent)
-    : QObject(parent), robot_(robot), watcher_(watcher), folder_(folder) {
+                                       PostedDeviceWatcher* watcher, QObject* parent,
+                                       Reporter report)
+    : QObject(parent), robot_(robot), watcher_(watcher), folder_(folder),
+      report_(std::move(report)) {
+    if (!report_)
+        report_ = [](const QString& why) {
+            std::fprintf(stderr, "vok-editor: %s\n", qPrintable(why));
+        };
     if (!QDir().mkpath(folder_) || !QFileInfo(folder_).isDir()) {
-        why_ = QStringLiteral("cannot make the folder %1").arg(folder_);
+        Fail(QStringLiteral("cannot make the folder %1").arg(folder_));
         return;
     }
+    ready_ = true;
     programCommits_ = robot_.ProgramCommits();
     settings_ = robot_.CurrentSettings();
-    ready_ = WriteProgram() && WriteSettings() && WriteState();
-    if (!ready_)
-        return;
+    // Written by the first look; what cannot be written then is written on
+    // a later one, and the control files work meanwhile.
+    programToWrite_ = settingsToWrite_ = stateToWrite_ = true;
     connect(&timer_, &QTimer::timeout, this, &VirtualRobotFolder::Poll);
     timer_.start(kPollMs);
     Poll();
+}
+
+void VirtualRobotFolder::Fail(const QString& why) {
+    why_ = why;
+    if (reported_)
+        return;
+    reported_ = true;
+    report_(why);
 }
 
 QByteArray VirtualRobotFolder::SettingsText(const VirtualRobot::Settings& s) {
@@ -51,7 +67,7 @@ bool VirtualRobotFolder::WriteFile(const QString& name, const QByteArray& bytes)
     QSaveFile file(QDir(folder_).filePath(name));
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
-    why_ = QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString());
+    Fail(QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString()));
     return false;
 }
 
@@ -73,15 +89,17 @@ bool VirtualRobotFolder::WriteState() {
 void VirtualRobotFolder::Poll() {
     // A write that fails is tried again on the next look.
     if (const int commits = robot_.ProgramCommits(); commits != programCommits_) {
-        if (WriteProgram())
-            programCommits_ = commits;
+        programCommits_ = commits;
+        programToWrite_ = true;
     }
+    if (programToWrite_ && WriteProgram())
+        programToWrite_ = false;
     if (const VirtualRobot::Settings now = robot_.CurrentSettings(); !(now == settings_)) {
-        const VirtualRobot::Settings before = settings_;
         settings_ = now;
-        if (!WriteSettings())
-            settings_ = before;
+        settingsToWrite_ = true;
     }
+    if (settingsToWrite_ && WriteSettings())
+        settingsToWrite_ = false;
 
     if (toTell_ && watcher_)
         watcher_->Post(*toTell_);

@@ -9,7 +9,9 @@
 //   unplugged     while this file exists the robot is pulled out
 //   hold          while this file exists the robot takes no message (a
 //                 transfer waits, so that pulling it out can be shown midway)
-// Files are written atomically; the folder is looked at every kPollMs. With a
+// Files are written atomically; the folder is looked at every kPollMs. A file
+// that cannot be written (a full disk) is tried again on every look, and the
+// first failure is said once (by default on standard error). With a
 // watcher, pulling out and plugging in are told to it as the system tells of
 // a real robot, so the window lets the robot go and finds it again by itself.
 // Like the system, it tells one look after the cable moved: a transfer that
@@ -18,6 +20,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <optional>
 
 #include "app/PostedDeviceWatcher.h"
@@ -30,12 +33,15 @@ class VirtualRobotFolder final : public QObject {
 
 public:
     static constexpr int kPollMs = 100;
+    using Reporter = std::function<void(const QString& why)>;
 
     // Makes the folder when it is missing and writes what the robot holds.
     VirtualRobotFolder(VirtualRobot& robot, const QString& folder,
-                       PostedDeviceWatcher* watcher = nullptr, QObject* parent = nullptr);
+                       PostedDeviceWatcher* watcher = nullptr, QObject* parent = nullptr,
+                       Reporter report = {});
 
-    // False when the folder cannot be made or written; Why() says which.
+    // False when the folder cannot be made; Why() says why, as it says the
+    // last file that could not be written.
     bool Ready() const { return ready_; }
     QString Why() const { return why_; }
 
@@ -49,6 +55,7 @@ public:
 
 private:
     bool WriteFile(const QString& name, const QByteArray& bytes);
+    void Fail(const QString& why);
     bool WriteProgram();
     bool WriteSettings();
     bool WriteState();
@@ -59,10 +66,14 @@ private:
     QTimer timer_;
     bool ready_ = false;
     QString why_;
+    Reporter report_;
+    bool reported_ = false;
     int programCommits_ = 0;
     VirtualRobot::Settings settings_;
     bool unplugged_ = false;
     bool held_ = false;
+    bool programToWrite_ = false;
+    bool settingsToWrite_ = false;
     bool stateToWrite_ = false;
     std::optional<DeviceEvent> toTell_; // told to the watcher on the next look
 };

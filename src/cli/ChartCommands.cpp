@@ -39,7 +39,14 @@ int RunCompile(const std::vector<std::string>& args, std::ostream& out, std::ost
     LoadedChart loaded(err);
     if (const int status = LoadChart(args, loaded, err))
         return status;
-    const ProgramImage image = BuildProgramImage(loaded.fresh.chart);
+    ProgramFit fit = ProgramFit::Fits;
+    const ProgramImage image = BuildProgramImage(loaded.fresh.chart, fit);
+    // The robot would not get every symbol: no program is written, as none
+    // is sent.
+    if (const char* why = ProgramFitText(fit)) {
+        ShowNotice(err, Notice{why, MessageIcon::Warning});
+        return EXIT_REJECTED;
+    }
     const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
     return WriteOutput(loaded.output, bytes, out, err) ? EXIT_OK : EXIT_REJECTED;
 }

@@ -26,8 +26,9 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     std::string output;
     if (!ParseInputOutput(rest, input, output, err))
         return EXIT_USAGE;
+    // Standard output takes a PNG; a file's name says which picture it is.
     PictureFormat format = PictureFormat::Png;
-    if (!PictureFormatFor(output, format)) {
+    if (output != "-" && !PictureFormatFor(output, format)) {
         err << "vok-cli: the picture must be a .png or an .svg file: " << output << '\n';
         return EXIT_USAGE;
     }
@@ -58,7 +59,8 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
 extern const Command kRenderCommand{
     "render", "CHART.xml -o CHART.png|CHART.svg [--whole]",
     "draw the chart as the work area shows it (the whole sheet, 1921 x 2689); with --whole, as "
-    "whole view and printing show it, cropped to the chart with one cell around",
+    "whole view and printing show it, cropped to the chart with one cell around; -o - writes a "
+    "PNG to standard output",
     &RunRender};
 
 } // namespace vok::cli

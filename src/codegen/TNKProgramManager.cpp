@@ -1,8 +1,10 @@
 #include "codegen/TNKProgramManager.h"
 
 #include <mutex>
+#include <optional>
 
 #include "codegen/ObjectCode.h"
+#include "model/ChartTexts.h"
 #include "model/FlowObjectManager.h"
 #include "model/QEVAAddrGenerator.h"
 
@@ -19,13 +21,18 @@ TNKProgramManager::TNKProgramManager() {
 void TNKProgramManager::BuildImage(const CFlowObjectManager& chart) {
     std::lock_guard guard(chart.Lock());
     slots_.fill(kEmptySlot);
+    fit_ = ProgramFit::Fits;
     const QEVAAddrGenerator& addresses = chart.Services().addresses;
     chart.ForEachObject([&](const IFLOWOBJECT& object) {
         if (object.Deleted() || object.IsLine())
             return;
-        int slot = 0;
-        if (object.Id() != 0)
-            slot = addresses.find(object.Id()).value_or(0);
+        const std::optional<int> address =
+            object.Id() != 0 ? addresses.find(object.Id()) : std::nullopt;
+        if (!address)
+            fit_ = ProgramFit::SymbolWithoutAddress;
+        else if (*address > LAST_SENT_ADDRESS && fit_ == ProgramFit::Fits)
+            fit_ = ProgramFit::TooManySymbols;
+        const int slot = address.value_or(0);
         CodePair record = ObjectCode(object, addresses);
         if (record.codeA != 0)
             slots_[slot] = record;
@@ -49,6 +56,25 @@ ProgramImage BuildProgramImage(const CFlowObjectManager& chart) {
     TNKProgramManager manager;
     manager.BuildImage(chart);
     return manager.Image();
+}
+
+ProgramImage BuildProgramImage(const CFlowObjectManager& chart, ProgramFit& fit) {
+    TNKProgramManager manager;
+    manager.BuildImage(chart);
+    fit = manager.Fit();
+    return manager.Image();
+}
+
+const char* ProgramFitText(ProgramFit fit) {
+    switch (fit) {
+    case ProgramFit::TooManySymbols:
+        return texts::kProgramTooManySymbols;
+    case ProgramFit::SymbolWithoutAddress:
+        return texts::kProgramSymbolWithoutAddress;
+    case ProgramFit::Fits:
+        break;
+    }
+    return nullptr;
 }
 
 } // namespace vok

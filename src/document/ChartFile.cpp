@@ -111,10 +111,29 @@ struct WrittenSymbol {
     const IFLOWOBJECT* branch = nullptr;
 };
 
+struct WrittenChart {
+    std::vector<WrittenSymbol> symbols; // in file id order
+    const QEVAAddrGenerator* addresses = nullptr;
+    // The symbols without an address of their own, with the file ids they
+    // were given (only a damaged chart has any).
+    std::vector<std::pair<ObjectId, int>> withoutAddress;
+
+    // The file id a line's end names; an id that is 0 or of no symbol
+    // written counts as address 0.
+    int FileIdOf(ObjectId id) const {
+        if (const std::optional<int> address = id != 0 ? addresses->find(id) : std::nullopt)
+            return *address + 1;
+        for (const auto& [symbol, fileId] : withoutAddress)
+            if (symbol == id)
+                return fileId;
+        return 1;
+    }
+};
+
 // Everything the file needs from the chart, in file id order. The caller
 // holds the chart's lock for as long as it uses the result, so that the
 // transfer worker never sees the chart half changed and nothing is copied.
-std::vector<WrittenSymbol> CollectSymbols(const CFlowObjectManager& chart) {
+WrittenChart CollectSymbols(const CFlowObjectManager& chart) {
     const QEVAAddrGenerator& addresses = chart.Services().addresses;
     std::vector<WrittenSymbol> symbols;
     std::vector<const IFLOWOBJECT*> lines;
@@ -148,14 +167,38 @@ std::vector<WrittenSymbol> CollectSymbols(const CFlowObjectManager& chart) {
         else if (info.startKey == CONNECTOR_BRANCH)
             s.branch = line;
     }
-    for (WrittenSymbol& s : symbols)
-        s.fileId = addresses.find(s.symbol->Id()).value_or(0) + 1;
-    // Sorted by file id; symbols that share one (which only a damaged chart
-    // has) keep the chart's order.
-    std::stable_sort(
-        symbols.begin(), symbols.end(),
-        [](const WrittenSymbol& a, const WrittenSymbol& b) { return a.fileId < b.fileId; });
-    return symbols;
+    // A symbol's file id is its address plus one. A start or end that a
+    // later one pushed off its address (a damaged file can hold two) has no
+    // address of its own: it takes the lowest file id that no other symbol
+    // has, so that no two symbols are ever written under one id and the
+    // next open reads every one of them.
+    WrittenChart written;
+    written.addresses = &addresses;
+    std::vector<WrittenSymbol*> withoutAddress;
+    for (WrittenSymbol& s : symbols) {
+        if (const std::optional<int> address = addresses.find(s.symbol->Id()))
+            s.fileId = *address + 1;
+        else
+            withoutAddress.push_back(&s);
+    }
+    if (!withoutAddress.empty()) {
+        std::vector<bool> taken(QEVAAddrGenerator::ENTRY_COUNT + symbols.size() + 2, false);
+        for (const WrittenSymbol& s : symbols)
+            if (s.fileId > 0)
+                taken[static_cast<std::size_t>(s.fileId)] = true;
+        std::size_t unused = 1;
+        for (WrittenSymbol* s : withoutAddress) {
+            while (taken[unused])
+                ++unused;
+            taken[unused] = true;
+            s->fileId = static_cast<int>(unused);
+            written.withoutAddress.emplace_back(s->symbol->Id(), s->fileId);
+        }
+    }
+    std::sort(symbols.begin(), symbols.end(),
+              [](const WrittenSymbol& a, const WrittenSymbol& b) { return a.fileId < b.fileId; });
+    written.symbols = std::move(symbols);
+    return written;
 }
 
 void WriteDocument(CXMLStreamWriter& xml, const CFlowObjectManager& chart,
@@ -177,24 +220,20 @@ void WriteDocument(CXMLStreamWriter& xml, const CFlowObjectManager& chart,
     xml.Attribute("chartId", Digits().Number(kChartId).View());
     xml.Attribute("chartArea", kChartArea);
 
-    const QEVAAddrGenerator& addresses = chart.Services().addresses;
-    // A link to an id that is 0 or has no address counts as address 0.
-    auto fileIdOf = [&](ObjectId id) {
-        return (id != 0 ? addresses.find(id) : std::nullopt).value_or(0) + 1;
-    };
+    std::lock_guard lock(chart.Lock());
+    const WrittenChart written = CollectSymbols(chart);
     std::string text; // reused for every argument and bend-point text
     auto writeLine = [&](const char* name, const IFLOWOBJECT* line) {
         if (!line || !line->LineInfo().startValid)
             return;
         const LINE_INFO& info = line->LineInfo();
         xml.Start(name);
-        xml.Attribute("id", Digits().Number(fileIdOf(info.endId)).View());
+        xml.Attribute("id", Digits().Number(written.FileIdOf(info.endId)).View());
         xml.Text(BendPointText(info.points, text));
         xml.End();
     };
 
-    std::lock_guard lock(chart.Lock());
-    for (const WrittenSymbol& s : CollectSymbols(chart)) {
+    for (const WrittenSymbol& s : written.symbols) {
         const FLOW_SETTINGS& settings = s.symbol->Settings();
         xml.Start("fobj");
         xml.Attribute("id", Digits().Number(s.fileId).View());

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "document/ChartFile.h"
+#include "document/DisplayPath.h"
 #include "model/Prompts.h"
 #include "model/QEVAAddrGenerator.h"
 #include "model/SettingsDialogs.h"
@@ -176,8 +177,9 @@ void CEditorContext::Show(const std::optional<Notice>& notice) {
 // --- document state ------------------------------------------------------------------
 
 std::string CEditorContext::Title() const {
-    std::string title = untitled_ ? FormatText(texts::kTitleUntitled, texts::kTitleBase)
-                                  : std::string(texts::kTitleBase) + folder_ + fileName_;
+    std::string title = untitled_
+                            ? FormatText(texts::kTitleUntitled, texts::kTitleBase)
+                            : std::string(texts::kTitleBase) + DisplayPath(folder_ + fileName_);
     if (dirty_)
         title += texts::kTitleDirty;
     return title;
@@ -510,7 +512,7 @@ int CEditorContext::OpenChart(REPORT_HEADER& report) {
         dirty_ = 0;
         SplitDocumentPath(*path, folder_, fileName_);
         UpdateTitle();
-        log_.AddLine(FormatText(texts::kOpenDone, *path));
+        log_.AddLine(FormatText(texts::kOpenDone, DisplayPath(*path)));
     } else {
         if (!read.notice.text.empty())
             Prompts().Show(read.notice);
@@ -520,7 +522,7 @@ int CEditorContext::OpenChart(REPORT_HEADER& report) {
         ClearHistory();
         prompts_.MessageBox(texts::kOpenAbandonedBox, MessageIcon::None);
         report = REPORT_HEADER{};
-        log_.AddLine(FormatText(texts::kOpenAbandoned, *path));
+        log_.AddLine(FormatText(texts::kOpenAbandoned, DisplayPath(*path)));
     }
     return 1;
 }
@@ -540,7 +542,7 @@ int CEditorContext::WriteDocument(const std::string& path, const REPORT_HEADER& 
     dirty_ = 0;
     ClearHistory();
     UpdateTitle();
-    log_.AddLine(FormatText(texts::kSaveDone, path));
+    log_.AddLine(FormatText(texts::kSaveDone, DisplayPath(path)));
     return 1;
 }
 

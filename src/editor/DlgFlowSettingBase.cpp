@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "editor/EditorTexts.h"
+#include "widgets/PasteGuard.h"
 
 namespace vok {
 
@@ -64,6 +65,7 @@ QLineEdit* CDlgFlowSettingBase::AddEdit(int id, int x, int y, int width, int hei
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QString::number(id));
     edit->setGeometry(units_.Rect(x, y, width, height));
+    GuardPaste(edit);
     return edit;
 }
 

@@ -19,6 +19,7 @@
 #include "editor/ReportTexts.h"
 #include "render/ReportPrint.h"
 #include "render/ReportPrintDate.h"
+#include "widgets/PasteGuard.h"
 
 namespace vok {
 
@@ -58,6 +59,7 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& place) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setGeometry(place);
+    GuardPaste(edit);
     return edit;
 }
 
@@ -95,6 +97,7 @@ CDlgReport::CDlgReport(const CEditorContext& context, IEditorHost* host, QWidget
     comment_->setObjectName(QStringLiteral("comment"));
     comment_->setGeometry(DialogRect(7, 182, 270, 90));
     comment_->setTabChangesFocus(true);
+    GuardPaste(comment_);
 
     for (QLineEdit* limited : {school_, name_, title_}) {
         limited->setMaxLength(kLimitedFieldLength);

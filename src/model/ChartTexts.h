@@ -26,4 +26,11 @@ inline constexpr const char* kPasteLoopBeginLimit =
 inline constexpr const char* kPasteLoopEndLimit =
     "貼り付けできません(もどるはフローチャートに%d個以内です)";
 
+// A chart whose program would lose symbols is neither compiled nor sent (a
+// chart read from a file may hold more than the palette lets a pupil place).
+inline constexpr const char* kProgramTooManySymbols =
+    "図記号が多すぎて、テヌカのプログラムに入りません。";
+inline constexpr const char* kProgramSymbolWithoutAddress =
+    "開始か終了が2個以上あるので、テヌカのプログラムを作れません。";
+
 } // namespace vok::texts

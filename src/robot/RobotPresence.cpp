@@ -40,6 +40,7 @@ void CRobotPresence::ConnectRobot(ConnectVariant variant) {
 }
 
 void CRobotPresence::DetachRobot() {
+    StopWatching();
     StopWorker();
     if (s_.usb.CloseDevice())
         s_.log.AddLine(texts::kRobotClosed);
@@ -73,11 +74,61 @@ bool CRobotPresence::OnDeviceChange(unsigned eventType, const DeviceBroadcast* d
 }
 
 bool CRobotPresence::OnTimer(int id) {
+    if (id == TRANSFER_WATCH_TIMER) {
+        CheckTransferProgress();
+        return true;
+    }
     if (id != ROBOT_RESCAN_TIMER)
         return false;
     s_.timer.KillTimer(ROBOT_RESCAN_TIMER);
     s_.port.PostMessage(WM_ROBOT_RESCAN, 0, 0);
     return true;
+}
+
+void CRobotPresence::WatchTransfer() {
+    lastProgress_ = s_.worker.Progress();
+    quietMs_ = 0;
+    watching_ = true;
+    s_.timer.SetTimer(TRANSFER_WATCH_TIMER, TRANSFER_WATCH_PERIOD_MS);
+}
+
+void CRobotPresence::StopWatching() {
+    if (!watching_)
+        return;
+    watching_ = false;
+    s_.timer.KillTimer(TRANSFER_WATCH_TIMER);
+}
+
+void CRobotPresence::CheckTransferProgress() {
+    if (!watching_)
+        return;
+    if (!s_.worker.Transferring()) {
+        // Ended; its outcome is on its way.
+        StopWatching();
+        return;
+    }
+    const std::uint64_t progress = s_.worker.Progress();
+    if (progress != lastProgress_) {
+        lastProgress_ = progress;
+        quietMs_ = 0;
+        return;
+    }
+    quietMs_ += TRANSFER_WATCH_PERIOD_MS;
+    if (quietMs_ >= TRANSFER_STALL_MS)
+        AbandonTransfer();
+}
+
+void CRobotPresence::AbandonTransfer() {
+    StopWatching();
+    if (!s_.worker.Transferring())
+        return;
+    const std::optional<TransferKind> kind = sending_;
+    s_.worker.AbandonTransfer();
+    abandoned_ = true;
+    sending_.reset();
+    s_.log.AddLine(texts::kTransferFailed);
+    DetachRobot();
+    s_.view.OnTransferStatus(TransferStatusReport{TransferOutcome::Failed, kind});
 }
 
 bool CRobotPresence::HandleMessage(const PostedMessage& m) {
@@ -120,27 +171,50 @@ void CRobotPresence::OnPageChanged(int page) {
 }
 
 void CRobotPresence::ActOnTransferStatus(const TransferStatusReport& report) {
+    const bool ending = report.outcome == TransferOutcome::Finished ||
+                        report.outcome == TransferOutcome::FinishedAndDetach ||
+                        report.outcome == TransferOutcome::Failed;
+    if (ending && abandoned_) {
+        // Posted by the worker that was let go, before it was: the pupil
+        // has already been told that this transfer failed.
+        abandoned_ = false;
+        return;
+    }
     switch (report.outcome) {
     case TransferOutcome::InformationRead:
         s_.log.AddLine(texts::kInfoRead);
         break;
     case TransferOutcome::Started:
+        abandoned_ = false;
+        sending_ = report.kind;
         s_.log.AddLine(report.kind == KIND_FLOWCHART       ? texts::kSendingFlowchart
                        : report.kind == KIND_USER_SETTINGS ? texts::kSendingSettings
                        : report.kind == KIND_MACHINE_CODE  ? texts::kSendingMachineCode
                                                            : texts::kSendingData);
+        if (s_.worker.Transferring())
+            WatchTransfer();
         break;
     case TransferOutcome::Finished:
+        StopWatching();
+        sending_.reset();
         s_.log.AddLine(texts::kTransferFinished);
         break;
     case TransferOutcome::FinishedAndDetach:
+        sending_.reset();
         s_.log.AddLine(texts::kTransferFinished);
         DetachRobot();
         break;
     case TransferOutcome::Failed:
+        sending_.reset();
         // As after an unplug: the robot is let go and must be found again.
         s_.log.AddLine(texts::kTransferFailed);
         DetachRobot();
+        break;
+    case TransferOutcome::NotSent:
+        // The robot is as it was; the pupil is told why nothing was sent.
+        s_.log.AddLine(texts::kTransferFailed);
+        if (const char* why = ProgramFitText(report.fit))
+            s_.log.AddLine(why);
         break;
     }
     s_.view.OnTransferStatus(report);

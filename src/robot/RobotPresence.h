@@ -7,6 +7,7 @@
 // timer, the device watcher's events and the posted messages here.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "model/MessageLog.h"
@@ -24,6 +25,19 @@ namespace vok {
 
 inline constexpr int ROBOT_RESCAN_TIMER = 12;
 inline constexpr int ROBOT_RESCAN_DELAY_MS = 1000;
+
+// A transfer is watched while it runs; one that made no progress for
+// TRANSFER_STALL_MS has failed. A full-speed USB HID device takes a 64-byte
+// report (one packet) within one polling interval of its interrupt
+// endpoint, which the USB standard caps at 255 ms, so even the slowest
+// device takes both copies of a message within about half a second; the
+// longest pause of the protocol itself is 100 ms. Three seconds without a
+// single report is therefore no slow robot but one that stopped answering,
+// and it is still below the 5 seconds the system waits for a USB transfer
+// before it gives up on its own.
+inline constexpr int TRANSFER_WATCH_TIMER = 13;
+inline constexpr int TRANSFER_WATCH_PERIOD_MS = 250;
+inline constexpr int TRANSFER_STALL_MS = 3000;
 
 // The main window's timers.
 class ITimerPort {
@@ -76,10 +90,16 @@ public:
     void RescanRobot() { ConnectRobot(ConnectVariant::Rescan); }
     // Stops the worker and shows the robot as not connected.
     void StopWorker();
+    // A transfer that cannot end: the robot stopped answering, or the pupil
+    // quits meanwhile. The worker is let go at once, the message area says
+    // that the transfer failed, and the robot is let go as after an unplug.
+    // Nothing happens when no transfer runs.
+    void AbandonTransfer();
 
     // The device watcher's events; always true.
     bool OnDeviceChange(unsigned eventType, const DeviceBroadcast* data);
-    // True when the timer was the rescan timer.
+    // True when the timer was one of the robot's (the rescan timer or the
+    // transfer's watch).
     bool OnTimer(int id);
     // The window's message filter for the messages the worker and the
     // device handling post; true when it was one of them.
@@ -95,9 +115,19 @@ private:
     void HideRobotControls();
     void Redraw();
     void ActOnTransferStatus(const TransferStatusReport& report);
+    void WatchTransfer();
+    void StopWatching();
+    void CheckTransferProgress();
 
     RobotPresenceServices s_;
     bool connected_ = false;
+    bool watching_ = false;
+    std::uint64_t lastProgress_ = 0;
+    int quietMs_ = 0;
+    // A transfer was abandoned: what its worker posted before it was let go
+    // is still on its way, and its outcome is already told.
+    bool abandoned_ = false;
+    std::optional<TransferKind> sending_;
     int batteryType_ = 0; // kept across disconnections
     int rawVoltage_ = 0;
     InformationDisplay display_;

@@ -29,7 +29,8 @@ enum TransferStatus : std::uint32_t {
     STATUS_STARTED = 1,
     STATUS_FINISHED = 2,
     STATUS_FINISHED_DETACH = 3,
-    STATUS_FAILED = 4, // the robot did not take a write; lParam the kind
+    STATUS_FAILED = 4,   // the robot did not take a write; lParam the kind
+    STATUS_NOT_SENT = 5, // the chart's program would lose symbols; lParam its ProgramFit
 };
 
 // lParam of WM_TRANSFER_STATUS 1 and 4.

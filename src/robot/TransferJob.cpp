@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
+#include <vector>
 
 #include "robot/RobotPresence.h"
 #include "robot/RobotWindowPort.h"
@@ -19,19 +21,49 @@ public:
     void ShowRobotValues(int, int, int) override {}
     void HideRobotControls() override {}
     void RefreshToolBar() override {}
-    void OnTransferStatus(const TransferStatusReport& report) override { outcome = report.outcome; }
+    void OnTransferStatus(const TransferStatusReport& report) override {
+        outcome = report.outcome;
+        fit = report.fit;
+    }
     bool Is(TransferOutcome o) const { return outcome == o; }
     bool TransferEnded() const {
         return Is(TransferOutcome::Finished) || Is(TransferOutcome::FinishedAndDetach) ||
-               Is(TransferOutcome::Failed);
+               Is(TransferOutcome::Failed) || Is(TransferOutcome::NotSent);
     }
     std::optional<TransferOutcome> outcome;
+    ProgramFit fit = ProgramFit::Fits;
 };
 
-class NoTimer final : public ITimerPort {
+// The window's timers, run by the message loop below: each fires every
+// period until it is killed.
+class LoopTimers final : public ITimerPort {
 public:
-    void SetTimer(int, int) override {}
-    void KillTimer(int) override {}
+    using Clock = std::chrono::steady_clock;
+    void SetTimer(int id, int milliseconds) override {
+        const auto period = std::chrono::milliseconds(milliseconds);
+        timers_[id] = Timer{period, Clock::now() + period};
+    }
+    void KillTimer(int id) override { timers_.erase(id); }
+    // Fires every timer that is due, once.
+    void FireDue(const std::function<void(int)>& fire) {
+        const auto now = Clock::now();
+        std::vector<int> due;
+        for (auto& [id, timer] : timers_)
+            if (timer.next <= now) {
+                timer.next = now + timer.period;
+                due.push_back(id);
+            }
+        for (int id : due)
+            if (timers_.count(id))
+                fire(id);
+    }
+
+private:
+    struct Timer {
+        std::chrono::milliseconds period{};
+        Clock::time_point next;
+    };
+    std::map<int, Timer> timers_;
 };
 
 // Passes every line on and remembers the last one, which tells why when
@@ -59,7 +91,7 @@ TransferJobResult RunTransferJob(const TransferJob& job, IHidBackend& backend, I
     RobotPageValues page;
     CMachineData machine;
     OutcomeView view;
-    NoTimer timer;
+    LoopTimers timer;
     TransferWorker worker(TransferWorkerServices{usb, port, log, prompts, page, machine},
                           job.sleeper);
     CRobotPresence presence(RobotPresenceServices{usb, worker, port, log, view, timer, page});
@@ -71,6 +103,7 @@ TransferJobResult RunTransferJob(const TransferJob& job, IHidBackend& backend, I
             if (auto entry = port.Take(std::chrono::milliseconds(20));
                 entry && entry->kind == RobotMessageQueue::Kind::Post)
                 presence.HandleMessage(entry->message);
+            timer.FireDue([&](int id) { presence.OnTimer(id); });
         }
         return done();
     };
@@ -103,7 +136,10 @@ TransferJobResult RunTransferJob(const TransferJob& job, IHidBackend& backend, I
     if (usb.IsOpen())
         presence.DetachRobot();
     result.outcome = view.outcome;
-    if (!result.Sent()) {
+    if (view.Is(TransferOutcome::NotSent)) {
+        // The message area has said so and why; nothing reached the robot.
+        result.reason = ProgramFitText(view.fit);
+    } else if (!result.Sent()) {
         // Gone or out of time without a word from the worker: say so, as
         // its own failure report would.
         if (!view.Is(TransferOutcome::Failed))

@@ -31,7 +31,8 @@ struct TransferJob {
 struct TransferJobResult {
     // Nothing when the robot was not found or never gave its information;
     // Finished or FinishedAndDetach when it took the whole transfer; Failed
-    // when a write failed, the robot went away or time ran out.
+    // when a write failed, the robot went away or stopped answering, or time
+    // ran out; NotSent when the chart's program would lose symbols.
     std::optional<TransferOutcome> outcome;
     std::string reason; // the log line that tells why, when not sent
 

@@ -17,6 +17,12 @@ std::optional<TransferStatusReport> ReadTransferStatus(const PostedMessage& mess
         return TransferStatusReport{TransferOutcome::FinishedAndDetach};
     case STATUS_FAILED:
         return TransferStatusReport{TransferOutcome::Failed, kind};
+    case STATUS_NOT_SENT: {
+        const auto fit = static_cast<ProgramFit>(message.lParam);
+        if (fit != ProgramFit::TooManySymbols && fit != ProgramFit::SymbolWithoutAddress)
+            return std::nullopt;
+        return TransferStatusReport{TransferOutcome::NotSent, KIND_FLOWCHART, fit};
+    }
     default:
         return std::nullopt;
     }

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "codegen/TNKProgramManager.h"
 #include "robot/RobotWindowPort.h"
 
 namespace vok {
@@ -15,18 +16,22 @@ enum class TransferOutcome {
     Started,           // a transfer began
     Finished,          // the robot took it and stays attached
     FinishedAndDetach, // the robot took it and is let go
-    Failed,            // the robot did not take a write; it is let go
+    Failed,            // the robot did not take a write or stopped answering; it is let go
+    NotSent,           // the chart's program would lose symbols; nothing was sent
 };
 
 struct TransferStatusReport {
     TransferStatusReport() = default;
-    TransferStatusReport(TransferOutcome what, std::optional<TransferKind> sent = std::nullopt)
-        : outcome(what), kind(sent) {}
+    TransferStatusReport(TransferOutcome what, std::optional<TransferKind> sent = std::nullopt,
+                         ProgramFit why = ProgramFit::Fits)
+        : outcome(what), kind(sent), fit(why) {}
 
     TransferOutcome outcome = TransferOutcome::Started;
-    // What is being sent, for Started and Failed (the posts of the others do
-    // not say).
+    // What is being sent, for Started, Failed and NotSent (the posts of the
+    // others do not say).
     std::optional<TransferKind> kind;
+    // For NotSent: why the program was not sent.
+    ProgramFit fit = ProgramFit::Fits;
     friend bool operator==(const TransferStatusReport&, const TransferStatusReport&) = default;
 };
 

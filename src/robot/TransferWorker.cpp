@@ -30,6 +30,11 @@ struct TransferWorker::Run {
     std::atomic<bool> stop{false};
     bool finished = false;       // under gate
     bool windowDisabled = false; // under gate
+    // While a transfer runs, and a count that goes up with every report the
+    // robot took or gave, so that the window can tell a robot that stopped
+    // answering from one that is busy.
+    std::atomic<bool> sending{false};
+    std::atomic<std::uint64_t> progress{0};
 };
 
 namespace {
@@ -70,14 +75,27 @@ public:
             ReadInitialInformation();
             SetState(Idle);
             break;
-        case SendFlow:
+        case SendFlow: {
+            // The program is made before anything is sent: one that would
+            // lose symbols is not sent at all.
+            ProgramImage image = EmptyProgramImage();
+            ProgramFit fit = ProgramFit::Fits;
+            if (!BuildFlowImage(image, fit))
+                break;
+            if (fit != ProgramFit::Fits) {
+                NotSent(fit);
+                break;
+            }
+            Sending sending(*run_);
             Post(WM_TRANSFER_STATUS, STATUS_STARTED, KIND_FLOWCHART);
-            if (SendFlowchart())
+            if (SendFlowchart(image))
                 DetachChoice();
             else
                 Failed(KIND_FLOWCHART);
             break;
-        case SendSettings:
+        }
+        case SendSettings: {
+            Sending sending(*run_);
             Post(WM_TRANSFER_STATUS, STATUS_STARTED, KIND_USER_SETTINGS);
             if (SendUserSettings()) {
                 // The robot takes new settings only after a restart, so it
@@ -88,19 +106,37 @@ public:
                 Failed(KIND_USER_SETTINGS);
             }
             break;
-        case SendMachineCode:
+        }
+        case SendMachineCode: {
+            Sending sending(*run_);
             Post(WM_TRANSFER_STATUS, STATUS_STARTED, KIND_MACHINE_CODE);
             if (SendMachineCodeBuffer())
                 DetachChoice();
             else
                 Failed(KIND_MACHINE_CODE);
             break;
+        }
         default:
             break;
         }
     }
 
 private:
+    // Marks a transfer as running for as long as the pass sends.
+    class Sending {
+    public:
+        explicit Sending(Run& run) : run_(run) {
+            run_.progress.fetch_add(1);
+            run_.sending.store(true);
+        }
+        ~Sending() { run_.sending.store(false); }
+        Sending(const Sending&) = delete;
+        Sending& operator=(const Sending&) = delete;
+
+    private:
+        Run& run_;
+    };
+
     // Runs f under the gate unless the worker was stopped.
     template <class F> bool Guarded(F&& f) {
         std::lock_guard g(run_->gate);
@@ -142,6 +178,7 @@ private:
             if (!device ||
                 device->Write(report.data(), report.size()) != static_cast<int>(REPORT_SIZE))
                 return false;
+            run_->progress.fetch_add(1);
         }
         return true;
     }
@@ -153,23 +190,35 @@ private:
         RobotReport report;
         if (!UsbInterface::ReadInputReportFrom(*device, report))
             return false;
+        run_->progress.fetch_add(1);
         Sleep(AFTER_INFO_READ_MS);
         return Post(WM_ROBOT_INFO, RobotInfoWParam(report), RobotInfoLParam(report));
     }
 
-    bool SendFlowchart() {
-        if (!EnableWindow(false))
-            return false;
-        Trace(texts::kTraceFlowStart);
-        ProgramImage image = EmptyProgramImage();
-        bool built = Guarded([&] {
+    // The chart's program under the chart's lock; false once stopped.
+    bool BuildFlowImage(ProgramImage& image, ProgramFit& fit) {
+        return Guarded([&] {
             if (const CFlowObjectManager* chart = sh_->chart.load()) {
                 manager_.BuildImage(*chart);
                 image = manager_.Image();
+                fit = manager_.Fit();
             }
         });
-        if (!built)
+    }
+
+    // Nothing was sent: the robot stays as it was and the window hears why.
+    void NotSent(ProgramFit fit) {
+        Guarded([&] {
+            sh_->state.store(Idle);
+            sh_->port->PostMessage(WM_TRANSFER_STATUS, STATUS_NOT_SENT,
+                                   static_cast<std::uint32_t>(fit));
+        });
+    }
+
+    bool SendFlowchart(const ProgramImage& image) {
+        if (!EnableWindow(false))
             return false;
+        Trace(texts::kTraceFlowStart);
         for (int i = 0; i < PROGRAM_BLOCKS; ++i)
             if (!Write(MakeBlock(image, i)))
                 return false;
@@ -298,6 +347,22 @@ bool TransferWorker::StartWorker() {
 }
 
 void TransferWorker::StopWorker() {
+    Stop(options_.stopTimeoutMs, true);
+}
+
+void TransferWorker::AbandonTransfer() {
+    Stop(0, false);
+}
+
+bool TransferWorker::Transferring() const {
+    return run_ && run_->sending.load();
+}
+
+std::uint64_t TransferWorker::Progress() const {
+    return run_ ? run_->progress.load() : 0;
+}
+
+void TransferWorker::Stop(int waitMs, bool sayForcedStop) {
     std::shared_ptr<Run> run = std::move(run_);
     if (run) {
         std::lock_guard g(run->gate);
@@ -311,7 +376,7 @@ void TransferWorker::StopWorker() {
     bool reenable;
     {
         std::unique_lock lock(run->gate);
-        ended = run->ended.wait_for(lock, std::chrono::milliseconds(options_.stopTimeoutMs),
+        ended = run->ended.wait_for(lock, std::chrono::milliseconds(waitMs),
                                     [&] { return run->finished; });
         reenable = run->windowDisabled;
         run->windowDisabled = false;
@@ -322,7 +387,7 @@ void TransferWorker::StopWorker() {
         thread_.detach(); // it owns what it still touches; see the class comment
     if (reenable)
         services_.port.EnableMainWindow(true);
-    if (!ended)
+    if (!ended && sayForcedStop)
         services_.prompts.MessageBox(texts::kThreadForcedStop, MessageIcon::None);
     Trace(texts::kTraceStopThread);
 }

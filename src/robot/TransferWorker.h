@@ -12,6 +12,7 @@
 // the worker's gate, and the stop sets that flag under the same gate.
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <thread>
 
@@ -78,8 +79,16 @@ public:
     // running then is let go with "スレッド強制停止". The main window is
     // enabled again if the worker left it disabled.
     void StopWorker();
+    // Lets a worker that hangs in a transfer go at once: the robot stopped
+    // answering, so waiting for it is of no use. The window is enabled
+    // again; nothing is shown (the caller says that the transfer failed).
+    void AbandonTransfer();
     bool IsRunning() const { return thread_.joinable(); }
     int State() const;
+    // Whether a transfer is under way, and a count that goes up whenever the
+    // robot took or gave a report (or a transfer began).
+    bool Transferring() const;
+    std::uint64_t Progress() const;
     // The transfer command: the caller says what to send (the window asks
     // TransferKindForPage). The flowchart and the user settings are taken
     // only by an idle worker of an open robot, else the message area says
@@ -99,6 +108,8 @@ public:
     struct Run;
 
 private:
+    void Stop(int waitMs, bool sayForcedStop);
+
     TransferWorkerServices services_;
     WorkerOptions options_;
     std::shared_ptr<Shared> shared_;

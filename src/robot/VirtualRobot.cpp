@@ -22,6 +22,7 @@ struct VirtualRobot::State {
     bool failReads = false;
     int readsToFail = 0;
     bool blocking = false;
+    int writesBeforeHold = -1; // -1: no limit
     int blocked = 0;
 
     Settings settings;
@@ -41,11 +42,12 @@ struct VirtualRobot::State {
     }
 
     // Hangs while the robot is made to; false when it went away meanwhile.
-    bool WaitWhileBlocked(std::unique_lock<std::mutex>& lock, int openedEpoch) {
-        if (blocking) {
+    bool WaitWhileBlocked(std::unique_lock<std::mutex>& lock, int openedEpoch, bool write) {
+        auto held = [&] { return blocking || (write && writesBeforeHold == 0); };
+        if (held()) {
             ++blocked;
             changed.notify_all();
-            changed.wait(lock, [&] { return !blocking || shutdown; });
+            changed.wait(lock, [&] { return !held() || shutdown; });
             --blocked;
         }
         return plugged && epoch == openedEpoch && !shutdown;
@@ -88,8 +90,10 @@ public:
 
     int Write(const std::uint8_t* data, std::size_t length) override {
         std::unique_lock lock(state_->mutex);
-        if (!state_->WaitWhileBlocked(lock, epoch_) || length == 0 || !data)
+        if (!state_->WaitWhileBlocked(lock, epoch_, true) || length == 0 || !data)
             return -1;
+        if (state_->writesBeforeHold > 0)
+            --state_->writesBeforeHold;
         if (state_->failWrites || state_->writesBeforeFailure == 0)
             return -1;
         if (state_->writesBeforeFailure > 0)
@@ -104,7 +108,7 @@ public:
 
     int GetInputReport(std::uint8_t* data, std::size_t length) override {
         std::unique_lock lock(state_->mutex);
-        if (!state_->WaitWhileBlocked(lock, epoch_) || !data)
+        if (!state_->WaitWhileBlocked(lock, epoch_, false) || !data)
             return -1;
         ++state_->reads;
         state_->changed.notify_all();
@@ -214,6 +218,14 @@ void VirtualRobot::FailNextReads(int n) {
 void VirtualRobot::SetBlocking(bool block) {
     std::lock_guard g(state_->mutex);
     state_->blocking = block;
+    if (!block)
+        state_->writesBeforeHold = -1;
+    state_->changed.notify_all();
+}
+
+void VirtualRobot::HoldWritesAfter(int n) {
+    std::lock_guard g(state_->mutex);
+    state_->writesBeforeHold = std::max(n, 0);
     state_->changed.notify_all();
 }
 

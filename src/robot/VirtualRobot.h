@@ -61,6 +61,10 @@ public:
     void FailNextReads(int n);
     // Writes and reads hang until released (or the robot is destroyed).
     void SetBlocking(bool block);
+    // The next n writes go through, every one after hangs until released
+    // with SetBlocking(false); reads still answer. A robot that stops taking
+    // a program midway.
+    void HoldWritesAfter(int n);
     // Waits until a write or read hangs.
     bool WaitUntilBlocked(std::chrono::milliseconds timeout) const;
 

@@ -484,16 +484,68 @@ private slots:
         QVERIFY(window.isVisible());
     }
 
-    void closeBoxDoesNothingWhileATransferRuns() {
+    void aRobotThatStopsAnsweringGivesTheWindowBack() {
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
-        window.setEnabled(false); // as the worker leaves it while it sends
+        QVERIFY(host.WaitConnected());
+        host.robot.SetBlocking(true); // takes nothing more, says nothing more
+        window.RequestTransfer();
+        QTRY_VERIFY(!window.isEnabled());
+        QVERIFY(host.Logged(
+            "フローチャートデータを転送中です。終了するまでハードを取り外さないで下さい。"));
+        QTRY_VERIFY_WITH_TIMEOUT(host.Logged("データ転送に失敗しました。"),
+                                 TRANSFER_STALL_MS + 5000);
+        QVERIFY(host.Logged("テヌカとの通信を終了しました。"));
+        QTRY_VERIFY(window.isEnabled());
+        QVERIFY(!host.usb.IsOpen());
+        QVERIFY(!window.Worker().IsRunning());
+        QVERIFY(host.prompts.messages.empty()); // no forced-stop box
+        // And the menu's exit works again at once.
+        window.ExecuteCommand(ID_APP_EXIT);
+        QVERIFY(!window.isVisible());
+    }
+
+    void quittingDuringATransferEndsItAndAsksAsEver() {
+        ShellHost host;
+        CVOKDlg& window = host.OpenShown();
+        QVERIFY(host.WaitConnected());
+        host.context.PlaceSymbol(KIND_START, 48, 48);
+        host.robot.SetBlocking(true);
+        window.RequestTransfer();
+        QTRY_VERIFY(!window.isEnabled());
+
+        // The window system's close request reaches the disabled window.
+        host.prompts.answers = {false};
         window.close();
+        QCOMPARE(host.prompts.questions,
+                 std::vector<std::string>{"未保存のデータがあります。終了しますか。"});
         QVERIFY(window.isVisible());
-        QVERIFY(host.prompts.questions.empty());
-        window.setEnabled(true);
+        QVERIFY(window.isEnabled());
+        QVERIFY(host.Logged("データ転送に失敗しました。"));
+        QVERIFY(host.Logged("テヌカとの通信を終了しました。"));
+        QVERIFY(!host.usb.IsOpen());
+        QVERIFY(!window.Worker().IsRunning());
+        QVERIFY(host.prompts.messages.empty());
+        // Whatever the worker had left on its way changes nothing now.
+        QTest::qWait(50);
+        QVERIFY(window.isEnabled());
+
+        host.prompts.answers = {true};
         window.close();
         QVERIFY(!window.isVisible());
+    }
+
+    void quittingDuringATransferWithNothingUnsavedAsksNothing() {
+        ShellHost host;
+        CVOKDlg& window = host.OpenShown();
+        QVERIFY(host.WaitConnected());
+        host.robot.SetBlocking(true);
+        window.RequestTransfer();
+        QTRY_VERIFY(!window.isEnabled());
+        window.close();
+        QVERIFY(!window.isVisible());
+        QVERIFY(host.prompts.questions.empty());
+        QVERIFY(!window.Worker().IsRunning());
     }
 
     void exitWithoutChangesAsksNothing() {

@@ -77,6 +77,17 @@ private slots:
         QTest::newRow("quoted") << QByteArray("[System]\nWindowSize=\"1280,1024\"\n") << true
                                 << 1280 << 1024;
         QTest::newRow("binary junk") << QByteArray("\x01\xff[\0\0=", 6) << false << 1024 << 768;
+        // A settings file holds a line or two; one far larger is not read
+        // at all (it would be read whole and kept), and the defaults hold.
+        const QByteArray key("[System]\nWindowSize=1280,1024\n");
+        QTest::newRow("largest read")
+            << key + QByteArray(Utility::CAppIniFile::kMaxFileBytes - key.size(), ';') << true
+            << 1280 << 1024;
+        QTest::newRow("one byte larger")
+            << key + QByteArray(Utility::CAppIniFile::kMaxFileBytes - key.size() + 1, ';') << false
+            << 1024 << 768;
+        QTest::newRow("many megabytes")
+            << key + QByteArray(8 * 1024 * 1024, '\n') << false << 1024 << 768;
     }
     void fileCases() {
         QFETCH(QByteArray, content);

@@ -6,7 +6,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <ctime>
+#include <sys/time.h>
 
+#include "app/AboutDialog.h"
 #include "app/InstanceLock.h"
 #include "app/VOKApp.h"
 
@@ -57,6 +60,117 @@ private slots:
         QVERIFY(QFile::exists(first->FilePath()));
         first.reset();
         QVERIFY(second.TryAcquire());
+    }
+
+    // What stands at the lock's place and names no editor: a damaged file,
+    // or a folder. The first two kinds are taken over once they are older
+    // than a moment; a folder with something in it is left and said.
+    void unreadableLockIsTakenOverOrSaid_data() {
+        QTest::addColumn<QByteArray>("content"); // "<folder>" / "<full folder>"
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("empty file") << QByteArray() << true;
+        QTest::newRow("random bytes") << QByteArray("\x8f\x00\xfe\x13garbage\n\x7f", 14) << true;
+        QTest::newRow("text that names no process") << QByteArray("locked\n") << true;
+        QTest::newRow("empty folder") << QByteArray("<folder>") << true;
+        QTest::newRow("folder with a file") << QByteArray("<full folder>") << false;
+    }
+    void unreadableLockIsTakenOverOrSaid() {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, starts);
+        Environment world;
+        const QString lock = world.folder.filePath(QStringLiteral("runtime/") +
+                                                   QString::fromLatin1(kInstanceLockName));
+        if (content.startsWith("<")) {
+            QVERIFY(QDir().mkpath(lock));
+            if (content == "<full folder>") {
+                QFile inside(lock + QStringLiteral("/kept"));
+                QVERIFY(inside.open(QIODevice::WriteOnly));
+            }
+        } else {
+            QFile file(lock);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        // Left behind a while ago.
+        const timeval past[2] = {{std::time(nullptr) - 60, 0}, {std::time(nullptr) - 60, 0}};
+        QCOMPARE(::utimes(QFile::encodeName(lock).constData(), past), 0);
+
+        // In this process and in the program itself.
+        {
+            InstanceLock inProcess(world.folder.filePath(QStringLiteral("runtime")));
+            QCOMPARE(inProcess.Acquire() == InstanceLock::Result::Acquired, starts);
+            if (starts)
+                QVERIFY(QFileInfo(lock).isFile());
+            else
+                QVERIFY(inProcess.Why().contains(lock));
+        }
+
+        if (starts) { // damage it again for the program
+            QFile::remove(lock);
+            QFile file(lock);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("\x01\x02");
+            file.close();
+            QCOMPARE(::utimes(QFile::encodeName(lock).constData(), past), 0);
+        }
+        QProcess editor;
+        world.Start(editor, {QStringLiteral("--virtual-robot"),
+                             QStringLiteral("--quit-after-first-paint")});
+        QVERIFY(editor.waitForFinished(20000));
+        QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+        if (starts) {
+            QCOMPARE(editor.exitCode(), 0);
+            QCOMPARE(editor.readAllStandardOutput(), QByteArray("painted\n"));
+        } else {
+            QCOMPARE(editor.exitCode(), 1);
+            QVERIFY(editor.readAllStandardOutput().isEmpty());
+            const QString said = QString::fromLocal8Bit(editor.readAllStandardError());
+            QVERIFY2(said.contains(QStringLiteral("vok-editor: ")) && said.contains(lock),
+                     qPrintable(said));
+            QVERIFY(QFile::exists(lock + QStringLiteral("/kept")));
+        }
+    }
+
+    // Asked of the program, not of a window: they need no display.
+    void helpAndVersionNeedNoDisplay_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("--version") << QStringLiteral("--version")
+                                   << QStringLiteral("vok-editor ") +
+                                          QString::fromUtf8(ProgramVersion()) + QLatin1Char('\n');
+        QTest::newRow("--help") << QStringLiteral("--help")
+                                << QStringLiteral("--virtual-robot-folder <DIR>");
+        QTest::newRow("-h") << QStringLiteral("-h") << QStringLiteral("--log-file <FILE>");
+    }
+    void helpAndVersionNeedNoDisplay() {
+        QFETCH(QString, option);
+        QFETCH(QString, said);
+        Environment world;
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            world.env.remove(QString::fromLatin1(name));
+        QProcess editor;
+        world.Start(editor, {option});
+        QVERIFY(editor.waitForFinished(20000));
+        QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(editor.exitCode(), 0);
+        const QString out = QString::fromLocal8Bit(editor.readAllStandardOutput());
+        QVERIFY2(out.contains(said), qPrintable(out));
+        QVERIFY2(!out.contains(QLatin1Char('<') + QStringLiteral("executable")), qPrintable(out));
+        QVERIFY(editor.readAllStandardError().isEmpty());
+    }
+
+    void aLogFileThatTakesNothingIsSaidOnce() {
+        Environment world;
+        QProcess editor;
+        world.Start(editor,
+                    {QStringLiteral("--virtual-robot"), QStringLiteral("--log-file"),
+                     QStringLiteral("/dev/full"), QStringLiteral("--quit-after-first-paint")});
+        QVERIFY(editor.waitForFinished(20000));
+        QCOMPARE(editor.exitCode(), 0);
+        QCOMPARE(editor.readAllStandardOutput(), QByteArray("painted\n"));
+        const QString said = QString::fromLocal8Bit(editor.readAllStandardError());
+        QCOMPARE(said.count(QStringLiteral("cannot write the log file /dev/full")), 1);
+        QVERIFY2(said.contains(QStringLiteral("No space left on device")), qPrintable(said));
     }
 
     void secondEditorEndsSilentlyWhileTheFirstRuns() {

@@ -205,9 +205,42 @@ private slots:
         const QString file = dir.filePath(QStringLiteral("a-file"));
         QVERIFY(Touch(file));
         VirtualRobot robot;
-        VirtualRobotFolder shown(robot, file + QStringLiteral("/robot"));
+        QStringList said;
+        VirtualRobotFolder shown(robot, file + QStringLiteral("/robot"), nullptr, nullptr,
+                                 [&](const QString& why) { said << why; });
         QVERIFY(!shown.Ready());
         QVERIFY(shown.Why().contains(QStringLiteral("a-file/robot")));
+        QCOMPARE(said, QStringList{shown.Why()});
+    }
+
+    // A file that cannot be written (a full disk) is said once, tried again
+    // on every look, and the control files keep working meanwhile.
+    void aFileThatCannotBeWrittenIsSaidOnceAndTriedAgain() {
+        QTemporaryDir dir;
+        // A folder where the program goes: no file can replace it.
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("program.bin")));
+        VirtualRobot robot;
+        QStringList said;
+        VirtualRobotFolder shown(robot, dir.path(), nullptr, nullptr,
+                                 [&](const QString& why) { said << why; });
+        QVERIFY(shown.Ready());
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.front().contains(QStringLiteral("program.bin")), qPrintable(said.front()));
+        QCOMPARE(ReadAll(dir.filePath(QStringLiteral("state.txt"))),
+                 QByteArray("plugged=1\nhold=0\n"));
+
+        QVERIFY(Touch(dir.filePath(QStringLiteral("unplugged"))));
+        QTRY_VERIFY(!robot.IsPlugged());
+        QTRY_COMPARE(ReadAll(dir.filePath(QStringLiteral("state.txt"))),
+                     QByteArray("plugged=0\nhold=0\n"));
+        for (int look = 0; look < 3; ++look)
+            shown.Poll();
+        QCOMPARE(said.size(), 1);
+
+        // Once it can be written, it is.
+        QVERIFY(QDir(dir.path()).rmdir(QStringLiteral("program.bin")));
+        QTRY_COMPARE(ReadAll(dir.filePath(QStringLiteral("program.bin"))), QByteArray(512, '\xFF'));
+        QCOMPARE(said.size(), 1);
     }
 };
 

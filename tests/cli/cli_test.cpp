@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -310,6 +312,63 @@ TEST_F(VokCli, AnOutputThatCannotBeWrittenIsReported) {
     EXPECT_EQ(resave.err, "Error: 00000015\n説明: Is a directory\n");
     EXPECT_EQ(Entries(), std::vector<std::string>{"folder"});
     EXPECT_TRUE(std::filesystem::is_empty(File("folder")));
+}
+
+// A chart file as a hand (or a script) may write it: starts, an end and
+// stops, in file id order.
+std::string ChartOf(int starts, int stops) {
+    auto fobj = [](int id, const char* symbol, const char* name, const char* args) {
+        return "<fobj id=\"" + std::to_string(id) + "\" symbol=\"" + symbol + "\"><name>" + name +
+               "</name><qevaobj name=\"" + name + "\" argo=\"" +
+               std::to_string(std::count(args, args + std::strlen(args), ',') + 2) + "\">" + args +
+               "</qevaobj><position>1," + std::to_string(id) + "</position></fobj>";
+    };
+    std::string text = "<vkx><chart chartId=\"0\">";
+    int id = 1;
+    for (int i = 0; i < starts; ++i)
+        text += fobj(id++, "端子", "start_flow", "0x00");
+    text += fobj(id++, "端子", "end_flow", "0x00");
+    for (int i = 0; i < stops; ++i)
+        text += fobj(id++, "処理", "op_stop", "0x04,0x00,0x64");
+    return text + "</chart></vkx>";
+}
+
+// The robot takes the instructions of addresses 0 to 126; a chart read from a
+// file may hold more, or a second start, and would lose symbols on the way.
+TEST_F(VokCli, ChartsWhoseProgramWouldLoseSymbolsAreNeitherCompiledNorSent) {
+    const std::string tooMany = "図記号が多すぎて、テヌカのプログラムに入りません。\n";
+    const std::string twoStarts = "開始か終了が2個以上あるので、テヌカのプログラムを作れません。\n";
+    struct Case {
+        const char* name;
+        int starts;
+        int stops;
+        std::string refusal; // empty: it fits
+    };
+    const Case cases[] = {
+        {"last address sent", 1, 125, ""},
+        {"one address beyond", 1, 126, tooMany},
+        {"two starts", 2, 3, twoStarts},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(File("chart.xml"), ChartOf(c.starts, c.stops));
+        WriteFile(File("kept.bin"), "previous program");
+        const Outcome compile = RunCli({"compile", File("chart.xml"), "-o", File("kept.bin")});
+        const Outcome transfer = RunCli({"transfer", "--virtual-robot", File("chart.xml")});
+        if (c.refusal.empty()) {
+            EXPECT_EQ(compile.status, 0) << compile.err;
+            EXPECT_EQ(ReadFile(File("kept.bin")), ImageOf(File("chart.xml")));
+            EXPECT_EQ(transfer.status, 0) << transfer.err;
+            continue;
+        }
+        EXPECT_EQ(compile.status, 1);
+        EXPECT_EQ(compile.err, c.refusal);
+        EXPECT_EQ(ReadFile(File("kept.bin")), "previous program");
+        EXPECT_EQ(transfer.status, 1);
+        EXPECT_THAT(transfer.err, HasSubstr(c.refusal));
+        EXPECT_THAT(transfer.out, HasSubstr("データ転送に失敗しました。\n" + c.refusal));
+        EXPECT_THAT(transfer.out, ::testing::Not(HasSubstr("データ転送が完了しました。")));
+    }
 }
 
 TEST_F(VokCli, ResaveWritesWhatTheEditorWouldSave) {

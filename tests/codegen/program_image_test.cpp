@@ -81,6 +81,49 @@ TEST(ProgramImage, AddressesBeyond126AreBuiltButNotSent) {
     EXPECT_EQ(manager.Slot(130).codeA, 0xFFFFFFFFu);
 }
 
+// Whether the program holds every live symbol: the robot takes addresses 0
+// to 126, and a start or end pushed off its address by a second one is in no
+// slot at all.
+TEST(ProgramImage, SaysWhenTheProgramWouldLoseSymbols) {
+    const struct {
+        const char* name;
+        int stops;       // motor operations, addresses from 2
+        int starts;      // start symbols
+        bool deleteLast; // the last stop placed is deleted again
+        ProgramFit fit;
+    } cases[] = {
+        {"empty chart", 0, 0, false, ProgramFit::Fits},
+        {"last address sent is 126", 125, 1, false, ProgramFit::Fits},
+        {"address 127 is not sent", 126, 1, false, ProgramFit::TooManySymbols},
+        {"a deleted symbol needs no slot", 126, 1, true, ProgramFit::Fits},
+        {"two starts", 3, 2, false, ProgramFit::SymbolWithoutAddress},
+        {"two starts beyond 126", 130, 2, false, ProgramFit::SymbolWithoutAddress},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        for (int i = 0; i < c.starts; ++i)
+            e.chart.CreateFromRecord(
+                {e.ids.NewId(), KIND_START, 0, 48 * i, e.chart.DefaultSettings(KIND_START)});
+        ObjectId last = 0;
+        for (int i = 0; i < c.stops; ++i)
+            last = e.chart.CreateSymbol(KIND_STOP, 0, 96);
+        if (c.deleteLast) {
+            e.chart.Select(last, true, 0, 0);
+            e.chart.DeleteSelection();
+        }
+        TNKProgramManager manager;
+        manager.BuildImage(e.chart);
+        EXPECT_EQ(manager.Fit(), c.fit);
+        ProgramFit fit = ProgramFit::Fits;
+        EXPECT_EQ(BuildProgramImage(e.chart, fit), manager.Image());
+        EXPECT_EQ(fit, c.fit);
+        EXPECT_EQ(ProgramFitText(c.fit) == nullptr, c.fit == ProgramFit::Fits);
+    }
+    EXPECT_STREQ(ProgramFitText(ProgramFit::TooManySymbols),
+                 "図記号が多すぎて、テヌカのプログラムに入りません。");
+}
+
 TEST(ProgramImage, BuildsWhileAnotherThreadEditsTheChart) {
     Engine e;
     ObjectId start = e.chart.CreateSymbol(KIND_START, 0, 0);

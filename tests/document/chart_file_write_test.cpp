@@ -73,6 +73,59 @@ TEST(WriteChartFile, WritesTheReportAndEverySymbolInFileIdOrder) {
                               "</vkx>\n");
 }
 
+// A damaged file can hold a second start or end: the one read later takes
+// the address and the other is left without one. Each is still written under
+// an id of its own, so that the next open reads every symbol, and a line into
+// one without an address names it rather than the start.
+TEST(WriteChartFile, EverySymbolIsWrittenUnderAnIdOfItsOwn) {
+    ChartEnv env;
+    auto add = [&](int kind, int y) {
+        return env.chart.CreateFromRecord(
+            {env.ids.NewId(), kind, 48, y, env.chart.DefaultSettings(kind)});
+    };
+    // In the order the reader creates them from such a file.
+    const ObjectId firstStart = add(KIND_START, 0);
+    const ObjectId firstEnd = add(KIND_END, 96);
+    const ObjectId loop = add(KIND_LOOPBEGIN, 192);
+    const ObjectId secondStart = add(KIND_START, 288);
+    const ObjectId secondEnd = add(KIND_END, 384);
+    ASSERT_TRUE(firstStart && firstEnd && loop && secondStart && secondEnd);
+    ASSERT_NE(Link(env, firstStart, CONNECTOR_NEXT, loop), 0u);
+    ASSERT_NE(Link(env, loop, CONNECTOR_NEXT, firstEnd, {{240, 264}, {240, 96 - 24}}), 0u);
+
+    const std::string text = ChartDocumentText(env.chart, REPORT_HEADER{});
+    std::vector<std::string> ids;
+    for (std::size_t at = text.find("<fobj id=\""); at != std::string::npos;
+         at = text.find("<fobj id=\"", at + 1))
+        ids.push_back(text.substr(at + 10, text.find('"', at + 10) - at - 10));
+    // Addresses plus one where there is an address; the lowest free ids for
+    // the two without one, in the chart's order.
+    EXPECT_EQ(ids, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    EXPECT_THAT(text, ::testing::HasSubstr("<fobj id=\"3\" symbol=\"ループ端\">"));
+    // The loop's line ends on the first end (file id 5), the first start's
+    // line leaves from file id 4.
+    EXPECT_THAT(text, ::testing::HasSubstr("<next id=\"5\">"));
+    EXPECT_THAT(text, ::testing::HasSubstr("<next id=\"3\" />"));
+
+    ChartEnv reread;
+    REPORT_HEADER report;
+    ASSERT_TRUE(ReadChartData(reread.chart, text, report));
+    int symbols = 0;
+    int lines = 0;
+    for (const auto& object : reread.chart.Objects()) {
+        if (object->Deleted())
+            continue;
+        if (!object->IsLine()) {
+            ++symbols;
+            continue;
+        }
+        ++lines;
+        EXPECT_NE(reread.chart.FindObject(object->LineInfo().endId)->Kind(), KIND_START);
+    }
+    EXPECT_EQ(symbols, 5);
+    EXPECT_EQ(lines, 2);
+}
+
 TEST(WriteChartFile, LeavesOutDeletedObjectsAndWritesArgumentsAsGiven) {
     ChartEnv env;
     const ObjectId loop = env.chart.CreateSymbol(KIND_LOOPBEGIN, 0, 0);

@@ -12,7 +12,9 @@
 
 #include "EditorContextFixture.h"
 #include "document/ChartFile.h"
+#include "document/DisplayPath.h"
 #include "editor/ViewState.h"
+#include "model/StandaloneChart.h"
 
 namespace vok::testing::editing {
 namespace {
@@ -38,6 +40,27 @@ TEST(DocumentPath, SplitsIntoFolderWithSeparatorAndFileName) {
         EXPECT_EQ(folder, c.folder) << c.path;
         EXPECT_EQ(file, c.file) << c.path;
     }
+}
+
+// A path as one line, as the file tools show a name with control
+// characters in it.
+TEST(DisplayPath, ShowsControlCharactersAndBrokenUtf8AsEscapes) {
+    struct Case {
+        std::string path, shown;
+    } cases[] = {
+        {"/home/pupil/a.xml", "/home/pupil/a.xml"},
+        {"/tmp/ファイル 1.xml", "/tmp/ファイル 1.xml"},
+        {"a\nb.xml", "a\\nb.xml"},
+        {"a\r\n\t\a\b\f\v.xml", "a\\r\\n\\t\\a\\b\\f\\v.xml"},
+        {std::string("a\x1B\x7F", 3) + ".xml", "a\\033\\177.xml"},
+        {"C:\\pupil\\a.xml", "C:\\pupil\\a.xml"},    // a backslash stays as it is
+        {"\xE3\x81.xml", "\\343\\201.xml"},          // a character cut short
+        {"\xFF\xC0\xAF.xml", "\\377\\300\\257.xml"}, // never UTF-8; an overlong "/"
+        {"\xC2\x85.xml", "\\302\\205.xml"},          // U+0085, a line break of its own
+        {"\xF0\x9F\x98\x80.xml", "\xF0\x9F\x98\x80.xml"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DisplayPath(c.path), c.shown) << c.path;
 }
 
 using EditorContext = EditorContextTest;
@@ -641,6 +664,27 @@ TEST_F(OpenChartTest, OpensTheChosenFileAsACleanTitledDocument) {
     EXPECT_EQ(window.Current(), kBase + path);
     EXPECT_EQ(LastLogLine(), "ファイル(" + path + ")から全ての作成領域を読み込みました");
     EXPECT_EQ(context.Undo(), 0);
+}
+
+TEST_F(OpenChartTest, AFileNameWithALineBreakIsShownOnOneLine) {
+    const std::string odd = dir.File("a\nb\tc.xml");
+    std::filesystem::copy_file(path, odd);
+    prompts.openChoices.push_back(odd);
+    REPORT_HEADER report;
+    ASSERT_EQ(context.OpenChart(report), 1);
+    const std::string shown = dir.Path() + "/a\\nb\\tc.xml";
+    EXPECT_EQ(window.Current(), kBase + shown);
+    EXPECT_EQ(LastLogLine(), "ファイル(" + shown + ")から全ての作成領域を読み込みました");
+    // The document keeps the file's real name: saving writes to that file.
+    EXPECT_EQ(context.FileName(), "a\nb\tc.xml");
+    context.PlaceSymbol(KIND_FWD, 480, 480);
+    ASSERT_EQ(context.SaveChart(report), 1);
+    EXPECT_EQ(LastLogLine(), "ファイル(" + shown + ")に全ての作成領域を保存しました");
+    EXPECT_EQ(window.Current(), kBase + shown);
+    REPORT_HEADER again;
+    StandaloneChart reread;
+    ASSERT_TRUE(ReadChartFile(reread.chart, odd, again));
+    EXPECT_EQ(reread.chart.SymbolCount(), 4);
 }
 
 TEST_F(OpenChartTest, DirtyChartAnsweredNoOrCancelledDialogKeepsEverything) {

@@ -242,6 +242,27 @@ TEST_F(RenderCommand, ReplacesAnExistingPictureWhole) {
     EXPECT_EQ(Entries(), (std::vector<std::string>{"c.png"}));
 }
 
+// As for every command, "-o -" is standard output: the same picture as a
+// PNG file would hold.
+TEST_F(RenderCommand, DashWritesThePngToStandardOutput) {
+    for (const bool whole : {false, true}) {
+        std::vector<std::string> toFile{"render", Example("touch-bounce.xml"), "-o", File("c.png")};
+        std::vector<std::string> toOutput{"render", Example("touch-bounce.xml"), "-o", "-"};
+        if (whole) {
+            toFile.push_back("--whole");
+            toOutput.push_back("--whole");
+        }
+        const Outcome file = RunCli(toFile);
+        ASSERT_EQ(file.status, 0) << file.err;
+        const Outcome out = RunCli(toOutput);
+        ASSERT_EQ(out.status, 0) << out.err;
+        EXPECT_EQ(out.err, "");
+        EXPECT_EQ(out.out.substr(0, 8), std::string("\x89PNG\r\n\x1A\n", 8));
+        EXPECT_EQ(out.out, ReadFile(File("c.png"))) << (whole ? "whole" : "sheet");
+    }
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"c.png"}));
+}
+
 TEST_F(RenderCommand, UsageErrorsAreExitTwo) {
     const std::vector<std::vector<std::string>> cases = {
         {"render"},

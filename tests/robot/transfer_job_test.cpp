@@ -123,6 +123,35 @@ TEST(TransferJob, EveryWayOfNotSending) {
         EXPECT_EQ(s.robot.ReportCount(), 10u);
         EXPECT_EQ(s.robot.ProgramCommits(), 0);
     }
+    {
+        SCOPED_TRACE("the robot stops answering midway");
+        JobSetUp s;
+        s.robot.HoldWritesAfter(10);
+        TransferJobResult result = s.Run();
+        EXPECT_EQ(result.Sent(), 0);
+        EXPECT_EQ(result.outcome, TransferOutcome::Failed);
+        EXPECT_EQ(result.reason, "データ転送に失敗しました。");
+        EXPECT_EQ(s.log.lines,
+                  (Lines{texts::kRobotOpenedAtStart, texts::kInfoRead, texts::kSendingFlowchart,
+                         texts::kTransferFailed, texts::kRobotClosed}));
+        EXPECT_EQ(s.robot.ReportCount(), 10u);
+        EXPECT_EQ(s.robot.ProgramCommits(), 0);
+        EXPECT_TRUE(s.prompts.messages.empty());
+    }
+    {
+        SCOPED_TRACE("the chart's program would lose symbols");
+        testing::SmallChart small;
+        for (int i = 0; i < 125; ++i)
+            small.chart.CreateSymbol(KIND_STOP, 48, 336);
+        JobSetUp s;
+        s.job.chart = &small.chart;
+        TransferJobResult result = s.Run();
+        EXPECT_EQ(result.Sent(), 0);
+        EXPECT_EQ(result.outcome, TransferOutcome::NotSent);
+        EXPECT_EQ(result.reason, "図記号が多すぎて、テヌカのプログラムに入りません。");
+        EXPECT_EQ(s.robot.ReportCount(), 0u);
+        EXPECT_EQ(s.log.lines.back(), texts::kRobotClosed);
+    }
 }
 
 #ifdef VOK_CLI_PATH

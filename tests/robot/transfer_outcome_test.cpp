@@ -29,7 +29,15 @@ TEST(TransferOutcome, EveryStatusTheWorkerPostsHasItsTypedForm) {
         {{0x8003, 2, 0}, TransferStatusReport{TransferOutcome::Finished}},
         {{0x8003, 3, 0}, TransferStatusReport{TransferOutcome::FinishedAndDetach}},
         {{0x8003, 4, 1}, TransferStatusReport{TransferOutcome::Failed, KIND_USER_SETTINGS}},
-        {{0x8003, 5, 0}, std::nullopt},
+        {{0x8003, 5, 1},
+         TransferStatusReport{TransferOutcome::NotSent, KIND_FLOWCHART,
+                              ProgramFit::TooManySymbols}},
+        {{0x8003, 5, 2},
+         TransferStatusReport{TransferOutcome::NotSent, KIND_FLOWCHART,
+                              ProgramFit::SymbolWithoutAddress}},
+        {{0x8003, 5, 0}, std::nullopt}, // not sent, for no reason: never posted
+        {{0x8003, 5, 3}, std::nullopt},
+        {{0x8003, 6, 0}, std::nullopt},
         {{0x8014, 0, 0}, std::nullopt},
         {{0x8005, 3, 0}, std::nullopt},
     };
@@ -41,6 +49,7 @@ TEST(TransferOutcome, EveryStatusTheWorkerPostsHasItsTypedForm) {
     EXPECT_TRUE(TransferSucceeded(TransferOutcome::Finished));
     EXPECT_TRUE(TransferSucceeded(TransferOutcome::FinishedAndDetach));
     EXPECT_FALSE(TransferSucceeded(TransferOutcome::Failed));
+    EXPECT_FALSE(TransferSucceeded(TransferOutcome::NotSent));
     EXPECT_FALSE(TransferSucceeded(TransferOutcome::Started));
     EXPECT_FALSE(TransferSucceeded(TransferOutcome::InformationRead));
 }

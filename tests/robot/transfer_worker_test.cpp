@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "RobotTestHost.h"
 #include "codegen/ObjectCode.h"
 #include "codegen/TNKProgramManager.h"
@@ -358,6 +360,163 @@ TEST(TransferWorker, UnplugDuringATransfer) {
     EXPECT_FALSE(host.usb.IsOpen());
     EXPECT_EQ(host.view.information.title, "テヌカ未接続");
     EXPECT_TRUE(host.prompts.messages.empty());
+}
+
+// The watch's ticks as the window's timer gives them.
+void Tick(RobotHost& host, int ticks) {
+    for (int i = 0; i < ticks; ++i)
+        host.presence.OnTimer(TRANSFER_WATCH_TIMER);
+}
+
+TEST(TransferWorker, ARobotThatStopsAnsweringFailsTheTransferAndIsLetGo) {
+    struct Case {
+        const char* started;
+        TransferKind kind;
+    };
+    const Case cases[] = {
+        {texts::kSendingFlowchart, KIND_FLOWCHART},
+        {texts::kSendingSettings, KIND_USER_SETTINGS},
+        {texts::kSendingMachineCode, KIND_MACHINE_CODE},
+    };
+    const int stallTicks = TRANSFER_STALL_MS / TRANSFER_WATCH_PERIOD_MS;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.started);
+        RobotHost host;
+        host.StartConnected();
+        host.page.afterTransfer = AFTER_TRANSFER_KEEP;
+        host.robot.SetBlocking(true);
+        host.worker->RequestTransfer(c.kind);
+        ASSERT_TRUE(host.robot.WaitUntilBlocked(5s));
+        ASSERT_TRUE(host.PumpUntilLogged(c.started));
+        ASSERT_FALSE(host.timer.started.empty());
+        EXPECT_EQ(host.timer.started.back(),
+                  (std::pair<int, int>{TRANSFER_WATCH_TIMER, TRANSFER_WATCH_PERIOD_MS}));
+
+        // Short of the stall time nothing happens.
+        Tick(host, stallTicks - 1);
+        EXPECT_EQ(host.log.lines, std::vector<std::string>{c.started});
+        EXPECT_TRUE(host.usb.IsOpen());
+        EXPECT_TRUE(host.worker->Transferring());
+
+        Tick(host, 1);
+        EXPECT_EQ(host.log.lines, (std::vector<std::string>{c.started, texts::kTransferFailed,
+                                                            texts::kRobotClosed}));
+        EXPECT_FALSE(host.usb.IsOpen());
+        EXPECT_FALSE(host.worker->IsRunning());
+        EXPECT_FALSE(host.presence.Information().connected);
+        // Let go at once: no wait for the worker and no forced-stop box.
+        EXPECT_TRUE(host.prompts.messages.empty());
+        EXPECT_EQ(host.timer.killed, std::vector<int>{TRANSFER_WATCH_TIMER});
+        ASSERT_FALSE(host.view.reports.empty());
+        EXPECT_EQ(host.view.reports.back().report,
+                  (TransferStatusReport{TransferOutcome::Failed, c.kind}));
+        host.PumpUntil([&] { return host.port.Pending() == 0; });
+        EXPECT_TRUE(host.windowEnabled);
+
+        // A robot that answers again later gets nothing more from the worker
+        // that was let go, and the window hears nothing more of it.
+        host.robot.SetBlocking(false);
+        std::this_thread::sleep_for(50ms);
+        host.PumpUntil([&] { return host.port.Pending() == 0; });
+        EXPECT_LE(host.robot.ReportCount(), 1u);
+        EXPECT_EQ(host.robot.ProgramCommits() + host.robot.SettingsCommits(), 0);
+        EXPECT_EQ(host.log.lines.size(), 3u);
+        EXPECT_FALSE(host.worker->IsRunning());
+    }
+}
+
+TEST(TransferWorker, ASlowRobotThatStillAnswersIsNotGivenUpOn) {
+    const int almostStalled = TRANSFER_STALL_MS / TRANSFER_WATCH_PERIOD_MS - 1;
+    RobotHost host;
+    host.StartConnected();
+    host.page.afterTransfer = AFTER_TRANSFER_KEEP;
+    host.robot.HoldWritesAfter(4);
+    host.worker->RequestTransfer(KIND_FLOWCHART);
+    ASSERT_TRUE(host.robot.WaitUntilBlocked(5s));
+    ASSERT_TRUE(host.PumpUntilLogged(texts::kSendingFlowchart));
+    Tick(host, almostStalled);
+    // Ten more reports, then silence again: the silence counts from the
+    // last report the robot took.
+    host.robot.HoldWritesAfter(10);
+    ASSERT_TRUE(host.robot.WaitForReports(14, 5s));
+    ASSERT_TRUE(host.robot.WaitUntilBlocked(5s));
+    Tick(host, almostStalled);
+    EXPECT_EQ(host.log.lines, std::vector<std::string>{texts::kSendingFlowchart});
+    EXPECT_TRUE(host.worker->Transferring());
+
+    host.robot.SetBlocking(false);
+    ASSERT_TRUE(host.PumpUntilLogged(texts::kTransferFinished));
+    Tick(host, almostStalled + 1); // the watch has ended with the transfer
+    EXPECT_EQ(host.log.lines,
+              (std::vector<std::string>{texts::kSendingFlowchart, texts::kTransferFinished}));
+    EXPECT_TRUE(host.usb.IsOpen());
+    EXPECT_EQ(host.robot.ProgramCommits(), 1);
+    EXPECT_EQ(host.timer.killed, std::vector<int>{TRANSFER_WATCH_TIMER});
+}
+
+TEST(TransferWorker, WhatTheLetGoWorkerPostedBeforeItWasLetGoIsNotToldAgain) {
+    RobotHost host;
+    host.StartConnected();
+    host.robot.SetBlocking(true);
+    host.worker->RequestTransfer(KIND_FLOWCHART);
+    ASSERT_TRUE(host.robot.WaitUntilBlocked(5s));
+    ASSERT_TRUE(host.PumpUntilLogged(texts::kSendingFlowchart));
+    host.presence.AbandonTransfer(); // as quitting in the middle does
+    // Its last word may still be on its way; the pupil has been told.
+    host.presence.HandleMessage(PostedMessage{WM_TRANSFER_STATUS, STATUS_FAILED, KIND_FLOWCHART});
+    EXPECT_EQ(host.log.lines,
+              (std::vector<std::string>{texts::kSendingFlowchart, texts::kTransferFailed,
+                                        texts::kRobotClosed}));
+    // Nothing to abandon once it is over.
+    host.presence.AbandonTransfer();
+    EXPECT_EQ(host.log.lines.size(), 3u);
+    // The next transfer is told as ever.
+    host.robot.SetBlocking(false);
+    host.page.afterTransfer = AFTER_TRANSFER_KEEP;
+    host.presence.RescanRobot();
+    ASSERT_TRUE(host.PumpUntilLogged(texts::kInfoRead));
+    ASSERT_TRUE(host.PumpUntilIdle());
+    host.worker->RequestTransfer(KIND_FLOWCHART);
+    ASSERT_TRUE(host.PumpUntilLogged(texts::kTransferFinished));
+    EXPECT_EQ(host.log.lines.back(), texts::kTransferFinished);
+    EXPECT_EQ(host.robot.ProgramCommits(), 1);
+}
+
+TEST(TransferWorker, AChartWhoseProgramWouldLoseSymbolsIsNotSent) {
+    struct Case {
+        const char* name;
+        int extraStops;
+        int extraStarts;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a symbol at address 127", 125, 0, "図記号が多すぎて、テヌカのプログラムに入りません。"},
+        {"two starts", 0, 1, "開始か終了が2個以上あるので、テヌカのプログラムを作れません。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::SmallChart small; // start, forward (address 2), end
+        for (int i = 0; i < c.extraStops; ++i)
+            small.chart.CreateSymbol(KIND_STOP, 48, 336);
+        for (int i = 0; i < c.extraStarts; ++i)
+            small.chart.CreateFromRecord(
+                {small.ids.NewId(), KIND_START, 240, 48, small.chart.DefaultSettings(KIND_START)});
+        RobotHost host;
+        host.worker->SetChart(&small.chart);
+        host.StartConnected();
+        host.worker->RequestTransfer(KIND_FLOWCHART);
+        ASSERT_TRUE(host.PumpUntilLogged(c.why));
+        ASSERT_TRUE(host.Settle());
+
+        EXPECT_EQ(host.log.lines, (std::vector<std::string>{texts::kTransferFailed, c.why}));
+        EXPECT_EQ(host.robot.ReportCount(), 0u);
+        EXPECT_EQ(host.windowDisables, 0);
+        // The robot is as it was: still connected, and the worker takes the next request.
+        EXPECT_TRUE(host.usb.IsOpen());
+        EXPECT_EQ(host.worker->State(), Idle);
+        ASSERT_FALSE(host.view.reports.empty());
+        EXPECT_EQ(host.view.reports.back().report.outcome, TransferOutcome::NotSent);
+    }
 }
 
 TEST(TransferWorker, AWorkerThatDoesNotStopInTimeIsLetGoAndTouchesNothingMore) {
