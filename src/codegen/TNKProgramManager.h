@@ -11,13 +11,15 @@ namespace vok {
 
 class CFlowObjectManager;
 
-constexpr int PROGRAM_IMAGE_SIZE = 512;
+using isa::PROGRAM_IMAGE_SIZE;
 using ProgramImage = std::array<std::uint8_t, PROGRAM_IMAGE_SIZE>;
 
 class TNKProgramManager {
 public:
+    // The flow image: more slots than the program has, of which the first
+    // PROGRAM_SLOTS are sent.
     static constexpr int SLOT_COUNT = 512;
-    static constexpr int SENT_SLOTS = 128;
+    static constexpr int SENT_SLOTS = isa::PROGRAM_SLOTS;
 
     TNKProgramManager();
     virtual ~TNKProgramManager() = default;
@@ -27,8 +29,8 @@ public:
     void BuildImage(const CFlowObjectManager& chart);
 
     const CodePair& Slot(int index) const { return slots_.at(index); }
-    // The 512 bytes that are sent: codeB of slots 0..127, least significant
-    // byte first.
+    // The PROGRAM_IMAGE_SIZE bytes that are sent: codeB of slots
+    // 0..SENT_SLOTS - 1, least significant byte first.
     ProgramImage Image() const;
 
 private:

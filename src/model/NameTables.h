@@ -1,6 +1,8 @@
 #pragma once
 // The three fixed name tables of the robot's object code: symbol names,
 // flow-object type names and function-object names, each giving its number.
+// The names and their order are the instruction set's (isa::kSymbolNames,
+// isa::kTypes).
 
 #include <cstdint>
 #include <map>
@@ -50,8 +52,5 @@ struct NameTables {
     QEVAFlowObjNameTable flowObjects;
     QEVAFuncObjNameTable funcObjects;
 };
-
-// Flow-object type names in table order (index 0 "start_flow" .. 20 "loop_end").
-extern const char* const kFlowObjectNames[21];
 
 } // namespace vok
