@@ -4,6 +4,7 @@
 
 #include "instructions/InstructionSet.h"
 #include "model/FlowObjects.h"
+#include "model/SymbolSettings.h"
 
 namespace vok {
 
@@ -165,9 +166,8 @@ std::string SpeedText(int speed) {
 }
 
 std::string TimeText(int hundredths) {
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%d.%02d 秒　", hundredths / 100, hundredths % 100);
-    return buffer;
+    // The number as the operation dialog shows it.
+    return FormatTimeText(hundredths) + " 秒　";
 }
 
 std::string SensorText(int typeIndex) {
