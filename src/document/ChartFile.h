@@ -7,7 +7,7 @@
 
 #include "document/AtomicFile.h"
 #include "document/FileResult.h"
-#include "document/ReportHeader.h"
+#include "model/ReportHeader.h"
 
 namespace vok {
 
