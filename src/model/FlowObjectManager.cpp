@@ -126,7 +126,7 @@ ObjectId CFlowObjectManager::CreateSymbol(int kind, int x, int y) {
     return id;
 }
 
-IFLOWOBJECT* CFlowObjectManager::AddFromRecord(const FLOW_RECORD& record) {
+IFLOWOBJECT* CFlowObjectManager::AddFromRecord(FLOW_RECORD record) {
     if (record.id == 0)
         return nullptr;
     auto address = services_.addresses.allocate(record.kind, record.id);
@@ -134,8 +134,8 @@ IFLOWOBJECT* CFlowObjectManager::AddFromRecord(const FLOW_RECORD& record) {
         services_.ids.ReleaseId(record.id);
         return nullptr;
     }
-    auto object =
-        MakeSymbol(services_.ids, record.id, record.kind, record.settings, record.x, record.y);
+    auto object = MakeSymbol(services_.ids, record.id, record.kind, std::move(record.settings),
+                             record.x, record.y);
     if (!object) {
         services_.addresses.release(*address);
         services_.ids.ReleaseId(record.id);
@@ -155,13 +155,14 @@ ObjectId CFlowObjectManager::CreateFromRecord(const FLOW_RECORD& record) {
     return record.id;
 }
 
-std::vector<ObjectId>
-CFlowObjectManager::CreateFromRecords(const std::vector<FLOW_RECORD>& records) {
+std::vector<ObjectId> CFlowObjectManager::CreateFromRecords(std::vector<FLOW_RECORD> records) {
     std::lock_guard g(lock_);
     std::vector<ObjectId> ids;
     ids.reserve(records.size());
-    for (const auto& r : records)
-        ids.push_back(AddFromRecord(r) ? r.id : 0);
+    for (auto& r : records) {
+        const ObjectId id = r.id;
+        ids.push_back(AddFromRecord(std::move(r)) ? id : 0);
+    }
     UpdateJoined();
     return ids;
 }

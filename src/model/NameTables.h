@@ -5,8 +5,8 @@
 // isa::kTypes).
 
 #include <cstdint>
-#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vok {
@@ -23,12 +23,20 @@ public:
     // Exact, case-sensitive match; an unknown name comes back unchanged with
     // index -1. Never fails, never adds.
     NameEntry lookup(const std::string& name) const;
+    // lookup(name).index, without a copy of the name.
+    std::int32_t IndexOf(std::string_view name) const;
 
 protected:
-    explicit QEVANameTable(const std::vector<NameEntry>& entries);
+    explicit QEVANameTable(std::vector<NameEntry> entries);
 
 private:
-    std::map<std::string, NameEntry> map_;
+    // The entry of a name, or null.
+    const NameEntry* Find(std::string_view name) const;
+
+    std::vector<NameEntry> entries_;
+    // Open addressing over the entries: a chart file asks for a few hundred
+    // names, so the lookup is kept short.
+    std::vector<std::int32_t> slots_; // index into entries_, -1 for none
 };
 
 class QEVASymbolTable final : public QEVANameTable {
