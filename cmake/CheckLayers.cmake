@@ -25,7 +25,7 @@ set(LAYER_TABLE
     "instructions      <std>"
     "model             model/ instructions/ <std> <posix>"
     "codegen           codegen/ model/ instructions/ <std>"
-    "document          document/ codegen/ model/ instructions/ <std> <posix> <expat> <pugixml>"
+    "document          document/ codegen/ model/ instructions/ <std> <posix> <expat>"
     "robot             robot/ codegen/ model/ instructions/ <std> <posix>"
     "robot/hidapi      robot/ codegen/ model/ instructions/ <std> <posix> <hidapi> <udev>"
     "sim               sim/ instructions/ <std>"
@@ -43,7 +43,6 @@ set(LAYER_TABLE
 set(GROUP_std "^<(algorithm|any|array|atomic|barrier|bit|bitset|cassert|cctype|cerrno|cfenv|cfloat|charconv|chrono|cinttypes|climits|clocale|cmath|codecvt|compare|complex|concepts|condition_variable|coroutine|csetjmp|csignal|cstdarg|cstddef|cstdint|cstdio|cstdlib|cstring|ctime|cuchar|cwchar|cwctype|deque|exception|execution|filesystem|format|forward_list|fstream|functional|future|initializer_list|iomanip|ios|iosfwd|iostream|istream|iterator|latch|limits|list|locale|map|memory|memory_resource|mutex|new|numbers|numeric|optional|ostream|queue|random|ranges|ratio|regex|scoped_allocator|semaphore|set|shared_mutex|source_location|span|sstream|stack|stdexcept|stop_token|streambuf|string|string_view|syncstream|system_error|thread|tuple|type_traits|typeindex|typeinfo|unordered_map|unordered_set|utility|valarray|variant|vector|version)>$")
 set(GROUP_posix "^<(sys/[a-z_/]+\\.h|unistd\\.h|fcntl\\.h|dirent\\.h|locale\\.h|errno\\.h|signal\\.h|poll\\.h|pthread\\.h)>$")
 set(GROUP_expat "^<expat\\.h>$")
-set(GROUP_pugixml "^<pugixml\\.hpp>$")
 set(GROUP_hidapi "^<hidapi/hidapi\\.h>$")
 set(GROUP_udev "^<libudev\\.h>$")
 # Qt's class headers (<QString>), module headers and paths (<QtCore>,

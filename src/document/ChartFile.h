@@ -13,9 +13,6 @@ namespace vok {
 
 class CFlowObjectManager;
 
-// File ids are addresses plus one; the reader looks for 1 to this.
-constexpr int kMaxFileId = 250;
-
 std::string FormatChartProblem(int chartId, int fileId);
 
 // The document that WriteChartFile saves, as text.

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "document/ChartFile.h"
-#include "document/XMLWellFormed.h"
+#include "document/XMLParser.h"
 #include "model/Prompts.h"
 #include "model/StandaloneChart.h"
 
