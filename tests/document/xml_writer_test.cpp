@@ -84,12 +84,14 @@ std::string ReportDocument(std::string_view title, std::string_view comment) {
 // Whatever a pupil types comes back unchanged, however it has to be escaped.
 TEST(XMLStreamWriter, EscapesEveryCharacterThatNeedsIt) {
     const std::string attribute = "a<b>&c\"d'e\tf\ng\rh 報告]]>";
-    const std::string text = "x<y>&z\"'\n\t]]> end";
+    const std::string text = "x<y>&z\"'\n\t]]> end\r\nnext\rline";
     const std::string out = ReportDocument(attribute, text);
     EXPECT_THAT(out, HasSubstr("title=\"a&lt;b>&amp;c&quot;d'e&#09;f&#10;g&#13;h"));
     EXPECT_THAT(out, HasSubstr("x&lt;y&gt;&amp;z"));
     // "]]>" may not appear in text content.
     EXPECT_THAT(out, HasSubstr("]]&gt; end"));
+    // A carriage return in text would come back as a line feed.
+    EXPECT_THAT(out, HasSubstr("end&#13;\nnext&#13;line"));
 
     const REPORT_HEADER read = ReadReport(out);
     EXPECT_EQ(read.title, attribute);
@@ -189,21 +191,6 @@ private:
     std::vector<Open> open_;
 };
 
-// Line ends as XML reads them: CR LF and a lone CR become LF.
-std::string XmlLineEnds(std::string text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            out += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 // The chart file is written in one pass by the stream writer, with the
 // indentation the files have always had; whatever names, attributes and
 // texts go in, a conforming parser reads back exactly the elements, the
@@ -270,7 +257,7 @@ TEST(XMLStreamWriter, WritesWhatAConformingParserReadsBack) {
                     grow(depth + 1);
                 } else {
                     stream.Text(content);
-                    const std::string kept = XmlLineEnds(XmlCharacters(content));
+                    const std::string kept = XmlCharacters(content);
                     if (!kept.empty()) {
                         ++withText;
                         expected.push_back("\"" + kept + "\"");
