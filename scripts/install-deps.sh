@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libpugixml-dev libexpat1-dev libpng-dev libhidapi-dev libudev-dev
+  libexpat1-dev libpng-dev libhidapi-dev libudev-dev
   locales
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   fonts-noto-cjk xvfb xauth xdotool imagemagick

@@ -1,15 +1,16 @@
 // Opening and saving a full chart (100 symbols, 150 lines of 9 bend points
-// each), next to what pugixml alone takes to load and to write the same
-// document.
+// each), next to expat's bare parse of the same bytes.
 //
 //   bash scripts/bench.sh
-//   build/bench/bench/vok_bench_document --benchmark_repetitions=10
-//   --benchmark_report_aggregates_only=true
+//   build/bench/bench/vok_bench_document --benchmark_repetitions=20
+//   --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 //
-// The targets are ratios within one run:
-//   BM_ReadChartFile (the strict check included) / BM_PugixmlLoadFile  < 4
-//   BM_ChartDocumentText / BM_PugixmlSaveToString                       < 3
-// BM_CheckWellFormed is the strict check alone (expat over the same bytes).
+// The target is a ratio within one run: opening the chart, that is the
+// conforming parse, the records and the chart built (BM_ReadChartData), over
+// expat parsing the same bytes with no handler set (BM_ExpatBareParse),
+// below 1.5. BM_GatherStoredChart is the parse with the records gathered and
+// no chart built; BM_ReadChartFile adds reading the file; BM_CheckWellFormed
+// is the parse alone with the entity refusals.
 //
 // Files for reading go to /dev/shm when it exists, so that those figures show
 // the program and not the disk. The two *OnDisk benchmarks write to a real
@@ -28,12 +29,14 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-#include <pugixml.hpp>
+#include <expat.h>
 
 #include "document/AtomicFile.h"
 #include "document/ChartFile.h"
-#include "document/XMLWellFormed.h"
+#include "document/StoredChart.h"
+#include "document/XMLParser.h"
 #include "engine/FullChart.h"
+#include "model/NameTables.h"
 #include "model/Prompts.h"
 
 namespace {
@@ -133,15 +136,52 @@ void BM_ReadChartFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadChartFile)->Unit(benchmark::kMicrosecond);
 
-void BM_PugixmlLoadFile(benchmark::State& state) {
+// Opening the same bytes from memory: the check, the records and the chart.
+void BM_ReadChartData(benchmark::State& state) {
+    const Files& f = TheFiles();
+    Chart c;
+    REPORT_HEADER report;
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.world.Empty();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(ReadChartData(c.chart, f.bytes, report));
+        state.PauseTiming();
+        objects = c.chart.ObjectCount();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
+    if (objects != 250)
+        state.SkipWithError("the full chart did not read back whole");
+}
+BENCHMARK(BM_ReadChartData)->Unit(benchmark::kMicrosecond);
+
+// expat over the same bytes with no handler set: the floor of any
+// conforming reading.
+void BM_ExpatBareParse(benchmark::State& state) {
     const Files& f = TheFiles();
     for (auto _ : state) {
-        pugi::xml_document doc;
-        benchmark::DoNotOptimize(doc.load_file(f.chart.c_str()));
+        XML_Parser parser = XML_ParserCreate(nullptr);
+        benchmark::DoNotOptimize(
+            XML_Parse(parser, f.bytes.data(), static_cast<int>(f.bytes.size()), XML_TRUE));
+        XML_ParserFree(parser);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
 }
-BENCHMARK(BM_PugixmlLoadFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExpatBareParse)->Unit(benchmark::kMicrosecond);
+
+// The parse with the records gathered, and no chart built.
+void BM_GatherStoredChart(benchmark::State& state) {
+    const Files& f = TheFiles();
+    NameTables names;
+    for (auto _ : state) {
+        StoredChart stored;
+        StoredChartContent content(names, stored);
+        benchmark::DoNotOptimize(ParseXml(f.bytes, &content));
+    }
+}
+BENCHMARK(BM_GatherStoredChart)->Unit(benchmark::kMicrosecond);
 
 void BM_CheckWellFormed(benchmark::State& state) {
     const Files& f = TheFiles();
@@ -151,8 +191,7 @@ void BM_CheckWellFormed(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckWellFormed)->Unit(benchmark::kMicrosecond);
 
-// Building the document and serialising it, against serialising a parsed
-// copy of the same document.
+// Building the document and serialising it.
 void BM_ChartDocumentText(benchmark::State& state) {
     const Files& f = TheFiles();
     Chart c;
@@ -162,24 +201,6 @@ void BM_ChartDocumentText(benchmark::State& state) {
         benchmark::DoNotOptimize(ChartDocumentText(c.chart, report));
 }
 BENCHMARK(BM_ChartDocumentText)->Unit(benchmark::kMicrosecond);
-
-void BM_PugixmlSaveToString(benchmark::State& state) {
-    const Files& f = TheFiles();
-    pugi::xml_document doc;
-    doc.load_file(f.chart.c_str(), pugi::parse_default | pugi::parse_declaration);
-    struct Sink : pugi::xml_writer {
-        std::string text;
-        void write(const void* data, size_t size) override {
-            text.append(static_cast<const char*>(data), size);
-        }
-    };
-    for (auto _ : state) {
-        Sink sink;
-        doc.save(sink, "  ", pugi::format_indent, pugi::encoding_utf8);
-        benchmark::DoNotOptimize(sink.text);
-    }
-}
-BENCHMARK(BM_PugixmlSaveToString)->Unit(benchmark::kMicrosecond);
 
 // The atomic replacement alone on a real disk: an unnamed temporary file,
 // the bytes, fsync, a name, rename over the old file, fsync of the folder.

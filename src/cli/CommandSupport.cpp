@@ -4,7 +4,7 @@
 
 #include "cli/Command.h"
 #include "document/AtomicFile.h"
-#include "document/XMLWriter.h"
+#include "document/FileResult.h"
 
 namespace vok::cli {
 

@@ -7,7 +7,7 @@
 #include "cli/Command.h"
 #include "document/AtomicFile.h"
 #include "document/ChartFile.h"
-#include "document/XMLWriter.h"
+#include "document/FileResult.h"
 #include "model/FlowObjectManager.h"
 #include "model/NameTables.h"
 #include "model/QEVAAddrGenerator.h"

@@ -1,9 +1,10 @@
 #include "codegen/ObjectCode.h"
 
+#include "instructions/InstructionSet.h"
+
 #include "model/Connectors.h"
 #include "model/FlowObjects.h"
 #include "model/QEVAAddrGenerator.h"
-#include "model/SymbolSettings.h"
 
 namespace vok {
 
@@ -24,24 +25,33 @@ CodePair ObjectCode(const IFLOWOBJECT& object, const QEVAAddrGenerator& addresse
     switch (object.Kind()) {
     case KIND_START: {
         const std::uint8_t next = ResolveLink(connectors, CONNECTOR_NEXT, addresses);
-        c.SetInstructionByte(1, 0x00);
-        c.SetInstructionByte(2, next);
-        c.SetInstructionByte(3, next);
+        c.SetInstructionByte(1, isa::kTypes[isa::START_TYPE].defaultInstruction[1]);
+        c.SetInstructionByte(isa::START_NEXT_BYTE, next);
+        c.SetInstructionByte(isa::START_NEXT_COPY_BYTE, next);
         break;
     }
-    case KIND_END:
-        c.SetInstructionByte(1, 0x00);
-        c.SetInstructionByte(2, 0x01);
-        c.SetInstructionByte(3, 0x01);
+    case KIND_END: {
+        // Whatever the template holds, the end is always the same instruction.
+        const isa::Instruction& end = isa::kTypes[isa::END_TYPE].defaultInstruction;
+        for (int k = 1; k < isa::INSTRUCTION_SIZE; ++k)
+            c.SetInstructionByte(k, end[static_cast<std::size_t>(k)]);
         break;
+    }
     case KIND_SENSOR:
-        c.SetInstructionByte(2, ResolveLink(connectors, CONNECTOR_NEXT, addresses));
-        c.SetInstructionByte(3, ResolveLink(connectors, CONNECTOR_BRANCH, addresses));
+        c.SetInstructionByte(isa::SENSOR_NEXT_BYTE,
+                             ResolveLink(connectors, CONNECTOR_NEXT, addresses));
+        c.SetInstructionByte(isa::SENSOR_BRANCH_BYTE,
+                             ResolveLink(connectors, CONNECTOR_BRANCH, addresses));
+        break;
+    case KIND_LOOPBEGIN:
+    case KIND_LOOPEND:
+        c.SetInstructionByte(isa::LOOP_NEXT_BYTE,
+                             ResolveLink(connectors, CONNECTOR_NEXT, addresses));
         break;
     default:
-        // Motor operations, loop begins and loop ends: byte 1 is the next link.
-        if (IsSymbolKind(object.Kind()))
-            c.SetInstructionByte(1, ResolveLink(connectors, CONNECTOR_NEXT, addresses));
+        if (IsSymbolKind(object.Kind())) // a motor operation
+            c.SetInstructionByte(isa::MOTOR_NEXT_BYTE,
+                                 ResolveLink(connectors, CONNECTOR_NEXT, addresses));
         break;
     }
     return c;
@@ -49,25 +59,8 @@ CodePair ObjectCode(const IFLOWOBJECT& object, const QEVAAddrGenerator& addresse
 
 namespace {
 
-struct MotorRow {
-    int kind;
-    std::uint8_t opcode;
-};
-
-// By type index 2..10 of the flow-object name table.
-constexpr MotorRow kMotorRows[9] = {
-    {KIND_FWD, 0x41},    {KIND_BACK, 0x42},   {KIND_RTURN, 0x43},
-    {KIND_LTURN, 0x44},  {KIND_RTWIST, 0x45}, {KIND_LTWIST, 0x46},
-    {KIND_BRTURN, 0x4B}, {KIND_BLTURN, 0x4C}, {KIND_STOP, 0x47},
-};
-
-CodePair FromBytes(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3) {
-    CodePair c{1, 0};
-    c.SetInstructionByte(0, b0);
-    c.SetInstructionByte(1, b1);
-    c.SetInstructionByte(2, b2);
-    c.SetInstructionByte(3, b3);
-    return c;
+std::uint8_t ArgumentOrZero(const std::vector<std::uint8_t>& args, std::size_t i) {
+    return i < args.size() ? args[i] : 0;
 }
 
 } // namespace
@@ -82,56 +75,32 @@ FLOW_RECORD deriveCode(FLOW_RECORD r) {
         return r;
     if (s.funcObjects.size() != 1 || s.funcObjects[0].index != s.typeIndex + 1)
         return r;
-    const auto& args = s.funcObjects[0].args;
-    auto arg = [&](std::size_t i) -> int { return i < args.size() ? args[i] : -1; };
-
-    int kind = -1;
-    CodePair code;
     const int t = s.typeIndex;
-    if (t == 0) {
-        if (s.symbolIndex != 0)
-            return r;
-        kind = KIND_START;
-        code.codeB = 0xFFFF00C1u;
-    } else if (t == 1) {
-        if (s.symbolIndex != 0)
-            return r;
-        kind = KIND_END;
-        code.codeB = 0x010100C2u;
-    } else if (t >= 2 && t <= 10) {
-        if (s.symbolIndex != 1)
-            return r;
-        const MotorRow& row = kMotorRows[t - 2];
-        kind = row.kind;
-        code = FromBytes(row.opcode, 0xFF, 0x01, 0xF4);
-        if (arg(0) >= 0) {
-            code.SetInstructionByte(
-                0, static_cast<std::uint8_t>(((arg(0) << 4) & 0xFF) | (row.opcode & 0x0F)));
-        } else {
-            code.SetInstructionByte(1, 0);
-        }
-        code.SetInstructionByte(2, static_cast<std::uint8_t>(arg(1) >= 0 ? arg(1) : 0));
-        code.SetInstructionByte(3, static_cast<std::uint8_t>(arg(2) >= 0 ? arg(2) : 0));
-    } else if (t >= 11 && t <= 18) {
-        if (s.symbolIndex != 2)
-            return r;
-        kind = KIND_SENSOR;
-        code = FromBytes(SensorOpcodeForTypeIndex(t),
-                         static_cast<std::uint8_t>(arg(0) >= 0 ? arg(0) : 0), 0xFF, 0xFF);
-    } else if (t == 19) {
-        if (s.symbolIndex != 3)
-            return r;
-        kind = KIND_LOOPBEGIN;
-        code = FromBytes(0xD1, 0xFF, 0x00, static_cast<std::uint8_t>(arg(0) >= 0 ? arg(0) : 0));
-    } else if (t == 20) {
-        if (s.symbolIndex != 3)
-            return r;
-        kind = KIND_LOOPEND;
-        code.codeB = 0x0000FFD2u;
-    } else {
+    if (t < 0 || t >= isa::TYPE_COUNT)
         return r;
+    const isa::TypeFormat& row = isa::kTypes[static_cast<std::size_t>(t)];
+    if (s.symbolIndex != row.symbolIndex)
+        return r;
+    const auto& args = s.funcObjects[0].args;
+
+    // The stored arguments go into the bytes the settings dialogs edit.
+    CodePair code{1, InstructionWord(row.defaultInstruction)};
+    if (t >= isa::FIRST_MOTOR_TYPE && t <= isa::LAST_MOTOR_TYPE) {
+        if (!args.empty()) {
+            code.SetInstructionByte(isa::OPCODE_BYTE,
+                                    static_cast<std::uint8_t>(((args[0] << 4) & 0xFF) |
+                                                              isa::MotorOperationOf(row.opcode)));
+        } else {
+            code.SetInstructionByte(isa::MOTOR_NEXT_BYTE, 0);
+        }
+        code.SetInstructionByte(isa::MOTOR_TIME_HIGH_BYTE, ArgumentOrZero(args, 1));
+        code.SetInstructionByte(isa::MOTOR_TIME_LOW_BYTE, ArgumentOrZero(args, 2));
+    } else if (t >= isa::FIRST_SENSOR_TYPE && t <= isa::LAST_SENSOR_TYPE) {
+        code.SetInstructionByte(isa::SENSOR_PARAMETER_BYTE, ArgumentOrZero(args, 0));
+    } else if (t == isa::LOOP_BEGIN_TYPE) {
+        code.SetInstructionByte(isa::LOOP_COUNT_BYTE, ArgumentOrZero(args, 0));
     }
-    r.kind = kind;
+    r.kind = row.kind;
     r.settings.placeholder = 0;
     r.settings.codeA = 1;
     r.settings.codeB = code.codeB;

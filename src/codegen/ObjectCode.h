@@ -13,7 +13,7 @@ class CONNECTORS;
 class IFLOWOBJECT;
 class QEVAAddrGenerator;
 
-constexpr std::uint8_t NO_LINK = 0xFF;
+using isa::NO_LINK;
 
 // The link byte for the object linked at a connector key: its address, or
 // 0xFF when nothing is linked, the id is unknown or it sits at address 0

@@ -47,8 +47,9 @@ void TNKProgramManager::BuildImage(const CFlowObjectManager& chart) {
 ProgramImage TNKProgramManager::Image() const {
     ProgramImage image{};
     for (int k = 0; k < SENT_SLOTS; ++k)
-        for (int b = 0; b < 4; ++b)
-            image[4 * k + b] = slots_[k].InstructionByte(b);
+        for (int b = 0; b < isa::INSTRUCTION_SIZE; ++b)
+            image[static_cast<std::size_t>(isa::INSTRUCTION_SIZE * k + b)] =
+                slots_[k].InstructionByte(b);
     return image;
 }
 

@@ -14,7 +14,7 @@ namespace vok {
 
 class CFlowObjectManager;
 
-constexpr int PROGRAM_IMAGE_SIZE = 512;
+using isa::PROGRAM_IMAGE_SIZE;
 using ProgramImage = std::array<std::uint8_t, PROGRAM_IMAGE_SIZE>;
 
 // Whether every live symbol's instruction is in the program that is sent
@@ -27,10 +27,12 @@ enum class ProgramFit : int {
 
 class TNKProgramManager {
 public:
+    // The flow image: more slots than the program has, of which the first
+    // PROGRAM_SLOTS are sent.
     static constexpr int SLOT_COUNT = 512;
-    static constexpr int SENT_SLOTS = 128;
+    static constexpr int SENT_SLOTS = isa::PROGRAM_SLOTS;
     // The highest address whose instruction is sent (in slot 127).
-    static constexpr int LAST_SENT_ADDRESS = SENT_SLOTS - 2;
+    static constexpr int LAST_SENT_ADDRESS = isa::HIGHEST_PROGRAM_ADDRESS;
 
     TNKProgramManager();
     virtual ~TNKProgramManager() = default;
@@ -42,8 +44,8 @@ public:
     ProgramFit Fit() const { return fit_; }
 
     const CodePair& Slot(int index) const { return slots_.at(index); }
-    // The 512 bytes that are sent: codeB of slots 0..127, least significant
-    // byte first.
+    // The PROGRAM_IMAGE_SIZE bytes that are sent: codeB of slots
+    // 0..SENT_SLOTS - 1, least significant byte first.
     ProgramImage Image() const;
 
 private:

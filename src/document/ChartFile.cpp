@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <climits>
 #include <cstdio>
 #include <mutex>
 #include <optional>
@@ -12,9 +11,9 @@
 
 #include "codegen/ObjectCode.h"
 #include "document/DocumentTexts.h"
+#include "document/StoredChart.h"
 #include "document/XMLReader.h"
 #include "document/XMLStreamWriter.h"
-#include "document/XMLWriter.h"
 #include "model/DeveloperTrace.h"
 #include "model/FlowObjectManager.h"
 #include "model/NameTables.h"
@@ -27,10 +26,6 @@ namespace {
 
 constexpr int kChartId = 0;
 constexpr const char* kChartArea = "80,112";
-
-// Cell numbers read from a file are kept within this bound so that turning
-// them into sheet units, and adding a symbol's size, cannot overflow.
-constexpr long kMaxCells = 1'000'000;
 
 // A short text of numbers built on the stack: an id, a count or a cell
 // pair. Written by the hundred for every save.
@@ -258,200 +253,16 @@ void WriteDocument(CXMLStreamWriter& xml, const CFlowObjectManager& chart,
 
 // --- reading ---------------------------------------------------------------------
 
-bool IsCSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-struct ParsedInt {
-    long value = 0;
-    const char* end = nullptr; // nullptr when no digits were found
-};
-
-// A decimal integer as the C library reads one from [p, end): leading
-// blanks, a sign, digits; stops at the first other character. Saturates
-// instead of overflowing.
-ParsedInt ParseDecimal(const char* p, const char* end) {
-    while (p < end && IsCSpace(*p))
-        ++p;
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-'))
-        negative = *p++ == '-';
-    if (p == end || *p < '0' || *p > '9')
-        return {};
-    long value = 0;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p)
-        value = std::min<long>(value * 10 + (*p - '0'), static_cast<long>(INT_MAX) + 1);
-    value = negative ? -value : std::min<long>(value, INT_MAX);
-    return {value, p};
-}
-
-long DecimalOrZero(std::string_view text) {
-    return ParseDecimal(text.data(), text.data() + text.size()).value;
-}
-
-// A piece of the argument text as strtoul(piece, 16) reads it, low 8 bits.
-std::uint8_t ParseHexByte(std::string_view piece) {
-    std::size_t i = 0;
-    while (i < piece.size() && IsCSpace(piece[i]))
-        ++i;
-    bool negative = false;
-    if (i < piece.size() && (piece[i] == '+' || piece[i] == '-'))
-        negative = piece[i++] == '-';
-    auto hexValue = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
-    if (i + 2 < piece.size() && piece[i] == '0' && (piece[i + 1] == 'x' || piece[i + 1] == 'X') &&
-        hexValue(piece[i + 2]) >= 0)
-        i += 2;
-    unsigned long long value = 0;
-    bool overflow = false;
-    for (; i < piece.size() && hexValue(piece[i]) >= 0; ++i) {
-        if (value > (ULLONG_MAX >> 4))
-            overflow = true;
-        value = (value << 4) | static_cast<unsigned>(hexValue(piece[i]));
-    }
-    if (overflow)
-        return 0xFF;
-    if (negative)
-        value = 0 - value;
-    return static_cast<std::uint8_t>(value & 0xFF);
-}
-
-std::vector<std::uint8_t> ParseArguments(std::string_view text, long maxCount) {
-    std::vector<std::uint8_t> args;
-    std::size_t pos = 0;
-    while (static_cast<long>(args.size()) < maxCount && pos <= text.size()) {
-        std::size_t comma = text.find(',', pos);
-        if (comma == std::string_view::npos)
-            comma = text.size();
-        if (comma > pos)
-            args.push_back(ParseHexByte(text.substr(pos, comma - pos)));
-        pos = comma + 1;
-    }
-    return args;
-}
-
-long ClampCells(long v) {
-    return std::clamp(v, -kMaxCells, kMaxCells);
-}
-
-// Up to six plain digits: the form the writer uses, read without the
-// general rules. False when the text has any other form.
-bool ParsePlainCells(const char*& p, const char* end, long& value) {
-    const char* start = p;
-    long v = 0;
-    while (p < end && *p >= '0' && *p <= '9' && p - start < 6)
-        v = v * 10 + (*p++ - '0');
-    value = v;
-    return p > start && (p == end || *p < '0' || *p > '9');
-}
-
-// "%d,%d" as scanf reads it from [text, end): what does not parse stays 0.
-Point ParseCellPair(const char* text, const char* end) {
-    {
-        const char* q = text;
-        long x = 0;
-        long y = 0;
-        if (ParsePlainCells(q, end, x) && q < end && *q == ',' && ParsePlainCells(++q, end, y) &&
-            q == end)
-            return {static_cast<int>(x) * GRID_CELL, static_cast<int>(y) * GRID_CELL};
-    }
-    Point p;
-    const ParsedInt x = ParseDecimal(text, end);
-    if (!x.end)
-        return p;
-    p.x = static_cast<int>(ClampCells(x.value)) * GRID_CELL;
-    if (x.end == end || *x.end != ',')
-        return p;
-    const ParsedInt y = ParseDecimal(x.end + 1, end);
-    if (y.end)
-        p.y = static_cast<int>(ClampCells(y.value)) * GRID_CELL;
-    return p;
-}
-
-Point ParseCellPair(std::string_view text) {
-    return ParseCellPair(text.data(), text.data() + text.size());
-}
-
-// Pieces between blanks, each read as "%d,%d" on its own; at most nine.
-std::vector<Point> ParseBendPoints(std::string_view text) {
-    std::vector<Point> points;
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (points.size() < static_cast<std::size_t>(MAX_BEND_POINTS)) {
-        while (p < end && IsCSpace(*p))
-            ++p;
-        if (p == end)
-            break;
-        const char* pieceEnd = p;
-        while (pieceEnd < end && !IsCSpace(*pieceEnd))
-            ++pieceEnd;
-        if (points.empty())
-            points.reserve(MAX_BEND_POINTS);
-        points.push_back(ParseCellPair(p, pieceEnd));
-        p = pieceEnd;
-    }
-    return points;
-}
-
+// A line that a stored "next" or "branch" describes. Its ids are given once
+// the symbols have theirs.
 struct StoredLine {
     LINE_RECORD record;
     int startFileId = 0;
     long endFileId = 0;
 };
 
-void ReadReport(const CXMLReader& reader, REPORT_HEADER& report) {
-    const XmlNode node = reader.SelectReport();
-    if (!node)
-        return;
-    report.title = reader.GetAttribute(node, "title");
-    if (const XmlNode user = reader.FirstChild(node, "user")) {
-        report.school = reader.GetAttribute(user, "school");
-        report.grade = reader.GetAttribute(user, "grade");
-        report.klass = reader.GetAttribute(user, "class");
-        report.number = reader.GetAttribute(user, "number");
-        report.name = reader.GetAttribute(user, "name");
-    }
-    if (const XmlNode comment = reader.FirstChild(node, "comment"))
-        report.comment = reader.GetText(comment);
-}
-
-// The children of an "fobj" that the reader looks at: the first of each
-// name, and every "qevaobj" in document order.
-struct FobjParts {
-    XmlNode name;
-    XmlNode position;
-    XmlNode next;
-    XmlNode branch;
-    XmlNode firstQevaobj;
-};
-
-FobjParts PartsOf(const CXMLReader& reader, XmlNode fobj) {
-    FobjParts parts;
-    for (XmlNode c = reader.FirstElement(fobj); c; c = reader.NextElement(c)) {
-        const std::string_view name = reader.NameOf(c);
-        XmlNode* slot = name == "qevaobj"    ? &parts.firstQevaobj
-                        : name == "next"     ? &parts.next
-                        : name == "position" ? &parts.position
-                        : name == "name"     ? &parts.name
-                        : name == "branch"   ? &parts.branch
-                                             : nullptr;
-        if (slot && !*slot)
-            *slot = c;
-    }
-    return parts;
-}
-
-// Reads the line that leaves a symbol's connector, if its element is there.
-void ReadLine(const CXMLReader& reader, XmlNode node, int fileId, int key, Point start,
-              std::string& scratch, std::vector<StoredLine>& lines) {
-    if (!node)
+void KeepLine(StoredLink& link, int fileId, int key, Point start, std::vector<StoredLine>& lines) {
+    if (!link.present)
         return;
     StoredLine& line = lines.emplace_back();
     LINE_INFO& info = line.record.info;
@@ -460,63 +271,56 @@ void ReadLine(const CXMLReader& reader, XmlNode node, int fileId, int key, Point
     info.start = start;
     info.endValid = 1;
     info.endKey = CONNECTOR_IN;
-    info.points = ParseBendPoints(reader.TextView(node, scratch));
+    info.points = std::move(link.points);
     line.startFileId = fileId;
-    line.endFileId = DecimalOrZero(reader.AttributeView(node, "id"));
+    line.endFileId = link.target;
 }
 
-FileResult ReadChart(CFlowObjectManager& chart, CXMLReader& reader, REPORT_HEADER& report) {
-    ReadReport(reader, report);
+void TakeReport(const StoredChart& stored, REPORT_HEADER& report) {
+    if (stored.hasReport)
+        report.title = stored.report.title;
+    if (stored.hasUser) {
+        report.school = stored.report.school;
+        report.grade = stored.report.grade;
+        report.klass = stored.report.klass;
+        report.number = stored.report.number;
+        report.name = stored.report.name;
+    }
+    if (stored.hasComment)
+        report.comment = stored.report.comment;
+}
 
-    const NameTables& names = chart.Services().names;
-    // The records in ascending file id, and where each file id's record is.
+FileResult BuildChart(CFlowObjectManager& chart, StoredChart& stored, REPORT_HEADER& report) {
+    TakeReport(stored, report);
+
+    // The symbols in ascending file id, each with the code its names and
+    // arguments give, and where each file id's record is.
     std::vector<FLOW_RECORD> records;
+    records.reserve(stored.symbols.size());
     std::array<int, kMaxFileId + 1> recordOf;
     recordOf.fill(-1);
     std::vector<StoredLine> lines;
-    std::string scratch;
+    lines.reserve(2 * stored.symbols.size());
 
     Trace("ID_MAINを読み込み\n");
-    const std::vector<XmlNode> found = reader.SelectFobjs(kChartId, kMaxFileId);
     for (int n = 1; n <= kMaxFileId; ++n) {
-        const XmlNode fobj = found[static_cast<std::size_t>(n)];
-        if (!fobj)
+        const int index = stored.symbolOf[static_cast<std::size_t>(n)];
+        if (index < 0)
             continue;
-        const FobjParts parts = PartsOf(reader, fobj);
-        FLOW_RECORD record;
-        FLOW_SETTINGS& s = record.settings;
-        s.symbolName = reader.AttributeView(fobj, "symbol");
-        s.symbolIndex = names.symbols.lookup(s.symbolName).index;
-        s.typeName = reader.TextView(parts.name, scratch);
-        s.typeIndex = names.flowObjects.lookup(s.typeName).index;
-        for (XmlNode q = parts.firstQevaobj; q; q = reader.NextSibling(q, "qevaobj")) {
-            FUNC_OBJECT& f = s.funcObjects.emplace_back();
-            f.name = reader.AttributeView(q, "name");
-            f.index = names.funcObjects.lookup(f.name).index;
-            const long argo = DecimalOrZero(reader.AttributeView(q, "argo"));
-            f.args = ParseArguments(reader.TextView(q, scratch), argo - 1);
-        }
-        if (parts.position) {
-            const Point p = ParseCellPair(reader.TextView(parts.position, scratch));
-            record.x = p.x;
-            record.y = p.y;
-        }
-
-        record = deriveCode(std::move(record));
+        StoredSymbol& symbol = stored.symbols[static_cast<std::size_t>(index)];
+        FLOW_RECORD record = deriveCode(std::move(symbol.record));
         if (record.kind == -1) {
             FileResult refused = FileResult::Refused(Notice{FormatChartProblem(kChartId, n)});
             refused.logNotice = 1;
             return refused;
         }
-
         const int x = record.x;
         const int y = record.y;
         recordOf[static_cast<std::size_t>(n)] = static_cast<int>(records.size());
         records.push_back(std::move(record));
-        ReadLine(reader, parts.next, n, CONNECTOR_NEXT, {x + SYMBOL_WIDTH / 2, y + SYMBOL_HEIGHT},
-                 scratch, lines);
-        ReadLine(reader, parts.branch, n, CONNECTOR_BRANCH,
-                 {x + SYMBOL_WIDTH, y + SYMBOL_HEIGHT / 2}, scratch, lines);
+        KeepLine(symbol.next, n, CONNECTOR_NEXT, {x + SYMBOL_WIDTH / 2, y + SYMBOL_HEIGHT}, lines);
+        KeepLine(symbol.branch, n, CONNECTOR_BRANCH, {x + SYMBOL_WIDTH, y + SYMBOL_HEIGHT / 2},
+                 lines);
     }
 
     // New ids in ascending file id, so that the symbols take the addresses
@@ -547,7 +351,7 @@ FileResult ReadChart(CFlowObjectManager& chart, CXMLReader& reader, REPORT_HEADE
     // One update of the joined flags for all symbols instead of one per symbol.
     std::vector<ObjectId> created;
     created.reserve(records.size() + lines.size());
-    for (const ObjectId id : chart.CreateFromRecords(records))
+    for (const ObjectId id : chart.CreateFromRecords(std::move(records)))
         if (id)
             created.push_back(id);
     for (StoredLine& line : lines)
@@ -564,6 +368,18 @@ FileResult ReadChart(CFlowObjectManager& chart, CXMLReader& reader, REPORT_HEADE
     return FileResult::Done();
 }
 
+// Parses the file or the data into a stored chart, then builds the chart
+// from it. Nothing reaches the chart or the report header unless the whole
+// document is well-formed.
+template <typename Read>
+FileResult ReadChart(CFlowObjectManager& chart, REPORT_HEADER& report, Read&& read) {
+    StoredChart stored;
+    StoredChartContent content(chart.Services().names, stored);
+    CXMLReader reader;
+    if (FileResult parsed = read(reader, content); !parsed)
+        return parsed;
+    return BuildChart(chart, stored, report);
+}
 } // namespace
 
 std::string FormatChartProblem(int chartId, int fileId) {
@@ -591,17 +407,15 @@ FileResult WriteChartFile(const CFlowObjectManager& chart, const std::string& pa
 
 FileResult ReadChartFile(CFlowObjectManager& chart, const std::string& path,
                          REPORT_HEADER& report) {
-    CXMLReader reader;
-    if (FileResult opened = reader.Open(path); !opened)
-        return opened;
-    return ReadChart(chart, reader, report);
+    return ReadChart(chart, report, [&](CXMLReader& reader, IXmlContent& content) {
+        return reader.Read(path, content);
+    });
 }
 
 FileResult ReadChartData(CFlowObjectManager& chart, std::string_view data, REPORT_HEADER& report) {
-    CXMLReader reader;
-    if (FileResult opened = reader.OpenBuffer(data); !opened)
-        return opened;
-    return ReadChart(chart, reader, report);
+    return ReadChart(chart, report, [&](CXMLReader& reader, IXmlContent& content) {
+        return reader.ReadBuffer(data, content);
+    });
 }
 
 } // namespace vok

@@ -7,14 +7,11 @@
 
 #include "document/AtomicFile.h"
 #include "document/FileResult.h"
-#include "document/ReportHeader.h"
+#include "model/ReportHeader.h"
 
 namespace vok {
 
 class CFlowObjectManager;
-
-// File ids are addresses plus one; the reader looks for 1 to this.
-constexpr int kMaxFileId = 250;
 
 std::string FormatChartProblem(int chartId, int fileId);
 

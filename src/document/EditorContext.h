@@ -23,12 +23,12 @@
 #include "document/DocumentTexts.h"
 #include "document/History.h"
 #include "document/MessageArea.h"
-#include "document/ReportHeader.h"
 #include "document/ScrollPort.h"
 #include "document/WindowPort.h"
 #include "model/FlowObjectManager.h"
 #include "model/Geometry.h"
 #include "model/Prompts.h"
+#include "model/ReportHeader.h"
 
 namespace vok {
 

@@ -28,4 +28,9 @@ struct FileResult {
     explicit operator bool() const { return ok != 0; }
 };
 
+// "Error: %08X\n説明: %s\n" for the errno of a write that failed.
+std::string FormatWriteError(int error);
+// The same as the notice of a failed write (error icon).
+FileResult WriteFailed(int error);
+
 } // namespace vok

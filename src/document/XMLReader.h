@@ -1,16 +1,15 @@
 #pragma once
-// Opens and parses a chart file and answers the queries the chart reader
-// asks: XPath 1.0 selections, attributes and text content. Only a document
-// that a conforming XML 1.0 parser accepts is opened.
+// Opens a chart file and parses it in one conforming pass, handing its
+// elements and text to a content handler (XMLParser.h). What cannot be read
+// or is not well-formed XML is refused with the syntax-error message and
+// its cause.
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "document/FileResult.h"
-#include "document/XmlNode.h"
+#include "document/XMLParser.h"
 
 namespace vok {
 
@@ -20,63 +19,21 @@ constexpr std::size_t kMaxChartFileSize = 16u * 1024u * 1024u;
 
 // The XPath 1.0 number() of a text: optional blanks, an optional minus,
 // digits with an optional fraction, optional blanks; anything else is NaN.
+// The chart format compares its ids this way.
 double XPathNumber(std::string_view text);
 
 class CXMLReader {
 public:
-    CXMLReader();
-    virtual ~CXMLReader();
-    CXMLReader(const CXMLReader&) = delete;
-    CXMLReader& operator=(const CXMLReader&) = delete;
-
-    // Loads and parses the file. A file that is missing, unreadable, not a
-    // regular file, too large or not well-formed is refused with the
-    // syntax-error message (error icon) and its cause; nothing is open then.
-    FileResult Open(const std::string& path);
+    // Reads the file and parses it into content. A file that is missing,
+    // unreadable, not a regular file, too large or not well-formed is
+    // refused with the syntax-error message (error icon) and its cause;
+    // content may then have seen part of it.
+    FileResult Read(const std::string& path, IXmlContent& content);
     // The same for a document already in memory.
-    FileResult OpenBuffer(std::string_view data);
-
-    // True for every document that opened.
-    bool HasChart() const;
-    // First match of "/vkx/report".
-    XmlNode SelectReport() const;
-    // First match, in document order, of
-    // "/vkx/chart[@chartId=chartId]/fobj[@id=id]", the attributes compared
-    // as numbers.
-    XmlNode SelectFobj(int chartId, int id) const;
-    // SelectFobj(chartId, n) for every n from 1 to maxId (index n of the
-    // result; index 0 stays empty), found in one walk over the document.
-    std::vector<XmlNode> SelectFobjs(int chartId, int maxId) const;
-    // First match of a path relative to the node, such as "./name".
-    XmlNode SelectChild(XmlNode node, const std::string& path) const;
-    // Every match, in document order.
-    std::vector<XmlNode> SelectChildren(XmlNode node, const std::string& path) const;
-    // The attribute's value, or the empty text when there is none.
-    std::string GetAttribute(XmlNode element, const char* name) const;
-    // Concatenated text of the node and its descendants, white space kept.
-    std::string GetText(XmlNode node) const;
-
-    // The same queries without copies, for reading a whole chart quickly.
-    // FirstChild(node, "name") is SelectChild(node, "./name"); NextSibling
-    // walks on to the next element of that name, so the two together give
-    // SelectChildren in document order.
-    XmlNode FirstChild(XmlNode node, const char* name) const;
-    XmlNode NextSibling(XmlNode element, const char* name) const;
-    // Every element child in document order, whatever its name.
-    XmlNode FirstElement(XmlNode node) const;
-    XmlNode NextElement(XmlNode element) const;
-    std::string_view NameOf(XmlNode element) const;
-    // GetAttribute as a view into the document, valid while it is open.
-    std::string_view AttributeView(XmlNode element, const char* name) const;
-    // GetText as a view: into the document when the node holds one text
-    // node, else into `joined`, which then holds the concatenated text.
-    // Either way the text is followed by a NUL.
-    std::string_view TextView(XmlNode node, std::string& joined) const;
+    FileResult ReadBuffer(std::string_view data, IXmlContent& content);
 
 private:
-    struct Impl;
-    FileResult Parse();
-    std::unique_ptr<Impl> impl_;
+    std::string file_; // the bytes of the file being read
 };
 
 } // namespace vok

@@ -11,9 +11,10 @@ namespace {
 constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 constexpr std::size_t kIndentWidth = 2;
 
-// The escapes of the serializer the files have always been written with:
-// in text "&", "<" and ">"; in attribute values "&", "<", '"' and the three
-// white-space controls, which a parser would otherwise turn into blanks.
+// The escapes the files have always been written with: in text "&", "<"
+// and ">"; in attribute values "&", '"' and the three white-space controls,
+// which a parser would otherwise turn into blanks. A carriage return is
+// escaped in text as well, since a parser reads it as a line feed.
 void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
     std::size_t plain = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -38,7 +39,7 @@ void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
             escape = attribute ? "&#10;" : nullptr;
             break;
         case '\r':
-            escape = attribute ? "&#13;" : nullptr;
+            escape = "&#13;";
             break;
         default:
             break;

@@ -1,11 +1,11 @@
 #pragma once
 // Writes an indented UTF-8 document in one pass, in document order, without
 // building it in memory first: the chart file is written this way, since a
-// save builds nothing it would look at again. The text is exactly what
-// CXMLWriter's serializer makes of the same elements (a test compares the
-// two), and just as well-formed: characters that XML 1.0 cannot hold are left
-// out of texts and attribute values, and names that XML does not allow are
-// refused.
+// save builds nothing it would look at again. The text keeps the indentation
+// chart files have always had, and a conforming parser reads back exactly
+// the elements, attributes and texts given (a test checks it): characters
+// that XML 1.0 cannot hold are left out of texts and attribute values, and
+// names that XML does not allow are refused.
 //
 // An element holds either one text or child elements, as every element of a
 // chart file does.

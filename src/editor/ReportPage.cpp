@@ -13,7 +13,7 @@
 
 #include "document/AtomicFile.h"
 #include "document/EditorContext.h"
-#include "document/XMLWriter.h"
+#include "document/FileResult.h"
 #include "editor/DialogUnits.h"
 #include "editor/EditorHost.h"
 #include "editor/ReportTexts.h"

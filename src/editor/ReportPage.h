@@ -8,8 +8,8 @@
 #include <array>
 #include <functional>
 
-#include "document/ReportHeader.h"
 #include "editor/ReportPageInterface.h"
+#include "model/ReportHeader.h"
 
 class QLabel;
 class QLineEdit;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "document/ReportHeader.h"
+#include "model/ReportHeader.h"
 
 class QWidget;
 

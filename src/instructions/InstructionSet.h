@@ -1,11 +1,12 @@
 #pragma once
 // The robot's instruction set, written once: the program image's layout,
 // every opcode, the speed and operation nibbles of a motor instruction, the
-// sensor ports, and for each of the 21 flow-object types its names, symbol
-// kind, default instruction and default argument bytes. The chart's
-// defaults, the settings dialogs' rules, code generation, the simulator and
-// the chart checks all read this table. It depends on nothing but the
-// standard library.
+// sensor ports, where each instruction keeps its links and values, the
+// flowchart symbol names, and for each of the 21 flow-object types its
+// names, symbol kind, default instruction and default argument bytes. The
+// chart's defaults, the name tables, the settings dialogs' rules, code
+// generation, the simulator and the chart checks all read this table. It
+// depends on nothing but the standard library.
 
 #include <array>
 #include <cstdint>
@@ -75,6 +76,49 @@ inline constexpr int SENSOR_PORT_LIGHT = 6;
 // What a port 3 or 4 sensor symbol says is plugged in there.
 enum class PortSensor { None, Infrared, Line };
 
+// --- where an instruction keeps its fields (instruction bytes 0..3) ----------------------
+// Byte 0 is always the opcode.
+//   start       C1  00     next   next
+//   end         C2  00     01     01
+//   motor       op  next   time   time      (time in hundredths, high byte first)
+//   sensor      op  param  next   branch
+//   loop begin  D1  next   00     count
+//   loop end    D2  next   00     00
+inline constexpr int OPCODE_BYTE = 0;
+inline constexpr int START_NEXT_BYTE = 2; // and again in byte 3
+inline constexpr int START_NEXT_COPY_BYTE = 3;
+inline constexpr int MOTOR_NEXT_BYTE = 1;
+inline constexpr int MOTOR_TIME_HIGH_BYTE = 2;
+inline constexpr int MOTOR_TIME_LOW_BYTE = 3;
+inline constexpr int SENSOR_PARAMETER_BYTE = 1;
+inline constexpr int SENSOR_NEXT_BYTE = 2;
+inline constexpr int SENSOR_BRANCH_BYTE = 3;
+inline constexpr int LOOP_NEXT_BYTE = 1; // loop begin and loop end
+inline constexpr int LOOP_COUNT_BYTE = 3;
+
+using Instruction = std::array<std::uint8_t, INSTRUCTION_SIZE>;
+
+// The operation of a motor opcode (its low nibble).
+constexpr int MotorOperationOf(std::uint8_t opcode) {
+    return opcode & 0x0F;
+}
+// The speed as the settings dialog and the labels read it: bits 4 to 6 of
+// the opcode (bit 7 is never set by the editor).
+constexpr int MotorSpeedOf(std::uint8_t opcode) {
+    return (opcode >> 4) & 0x07;
+}
+
+// --- the flowchart symbol names ---------------------------------------------------------
+// By index in the symbol name table. The last two name no symbol kind.
+inline constexpr int SYMBOL_TERMINAL = 0;
+inline constexpr int SYMBOL_PROCESS = 1;
+inline constexpr int SYMBOL_DECISION = 2;
+inline constexpr int SYMBOL_LOOP_LIMIT = 3;
+inline constexpr int SYMBOL_NAME_COUNT = 6;
+inline constexpr std::array<std::string_view, SYMBOL_NAME_COUNT> kSymbolNames = {
+    "端子", "処理", "判断", "ループ端", "定義済み処理", "並列処理",
+};
+
 // --- the flow-object types ------------------------------------------------------------
 // Symbol kinds, as the chart numbers them.
 inline constexpr int KIND_START = 0;
@@ -97,14 +141,59 @@ struct TypeFormat {
     int kind;                    // symbol kind
     std::string_view symbolName; // flowchart symbol name
     std::uint8_t opcode;         // default instruction byte 0
-    std::array<std::uint8_t, 4> defaultInstruction;
+    Instruction defaultInstruction;
     std::uint8_t argCount; // argument bytes of the function object
     std::array<std::uint8_t, 3> defaultArgs;
-    int sensorPort;             // 1..6 for a sensor type, 0 otherwise
-    PortSensor portSensor;      // for ports 3 and 4
+    int sensorPort;        // 1..6 for a sensor type, 0 otherwise
+    PortSensor portSensor; // for ports 3 and 4
+    int symbolIndex;       // of symbolName in kSymbolNames
+    int motorOperation;    // the opcode's low nibble for a motor type, 0 otherwise
 };
 
+namespace rows {
+
+constexpr TypeFormat Row(std::string_view typeName, int kind, int symbol, Instruction instruction,
+                         std::uint8_t argCount, std::array<std::uint8_t, 3> args) {
+    return {typeName,
+            kind,
+            kSymbolNames[symbol],
+            instruction[OPCODE_BYTE],
+            instruction,
+            argCount,
+            args,
+            0,
+            PortSensor::None,
+            symbol,
+            0};
+}
+
+// Default speed and time; the arguments are speed, time high and time low.
+constexpr TypeFormat Motor(std::string_view typeName, int kind, MotorOperation operation) {
+    constexpr auto high = static_cast<std::uint8_t>(DEFAULT_TIME >> 8);
+    constexpr auto low = static_cast<std::uint8_t>(DEFAULT_TIME & 0xFF);
+    TypeFormat row = Row(typeName, kind, SYMBOL_PROCESS,
+                         {MotorOpcode(SPEED_DEFAULT, operation), NO_LINK, high, low}, 3,
+                         {static_cast<std::uint8_t>(SPEED_DEFAULT), high, low});
+    row.motorOperation = operation;
+    return row;
+}
+
+// Sensor parameter 0; the one argument is that parameter.
+constexpr TypeFormat Sensor(std::string_view typeName, int port, PortSensor plugged) {
+    TypeFormat row =
+        Row(typeName, KIND_SENSOR, SYMBOL_DECISION,
+            {static_cast<std::uint8_t>(OPCODE_SENSOR_BASE + port), 0x00, NO_LINK, NO_LINK}, 1,
+            {0x00, 0, 0});
+    row.sensorPort = port;
+    row.portSensor = plugged;
+    return row;
+}
+
+} // namespace rows
+
 inline constexpr int TYPE_COUNT = 21;
+inline constexpr int START_TYPE = 0;
+inline constexpr int END_TYPE = 1;
 inline constexpr int FIRST_MOTOR_TYPE = 2;
 inline constexpr int LAST_MOTOR_TYPE = 10;
 inline constexpr int FIRST_SENSOR_TYPE = 11;
@@ -112,29 +201,37 @@ inline constexpr int LAST_SENSOR_TYPE = 18;
 inline constexpr int LOOP_BEGIN_TYPE = 19;
 inline constexpr int LOOP_END_TYPE = 20;
 
-// By flow-object type index (the order of the flow-object name table).
+// By flow-object type index (the order of the flow-object name table, which
+// differs from the kind order for the twists and the backward turns). The
+// start, end and loop-end terminals carry one argument 0 that no instruction
+// byte uses; a loop begin's argument is its count.
 inline constexpr std::array<TypeFormat, TYPE_COUNT> kTypes = {{
-    {"start_flow", KIND_START, "端子", OPCODE_START, {0xC1, 0x00, 0xFF, 0xFF}, 1, {0x00, 0, 0}, 0, PortSensor::None},
-    {"end_flow", KIND_END, "端子", OPCODE_END, {0xC2, 0x00, 0x01, 0x01}, 1, {0x00, 0, 0}, 0, PortSensor::None},
-    {"op_fwd", KIND_FWD, "処理", 0x41, {0x41, 0xFF, 0x01, 0xF4}, 3, {0x04, 0x01, 0xF4}, 0, PortSensor::None},
-    {"op_back", KIND_BACK, "処理", 0x42, {0x42, 0xFF, 0x01, 0xF4}, 3, {0x04, 0x01, 0xF4}, 0, PortSensor::None},
-    {"op_rturn", KIND_RTURN, "処理", 0x43, {0x43, 0xFF, 0x01, 0xF4}, 3, {0x04, 0x01, 0xF4}, 0, PortSensor::None},
-    {"op_lturn", KIND_LTURN, "処理", 0x44, {0x44, 0xFF, 0x01, 0xF4}, 3, {0x04, 0x01, 0xF4}, 0, PortSensor::None},
-    {"op_rtwist", KIND_RTWIST, "処理", 0x45, {0x45, 0xFF, 0x01, 0xF4}, 3, {0x04, 0x01, 0xF4}, 0, PortSensor::None},
-    {"op_ltwist", KIND_LTWIST, "処理", 0x46, {0x46, 0xFF, 0x01, 0xF4}, 3, {0x04, 0x01, 0xF4}, 0, PortSensor::None},
-    {"op_brturn", KIND_BRTURN, "処理", 0x4B, {0x4B, 0xFF, 0x01, 0xF4}, 3, {0x04, 0x01, 0xF4}, 0, PortSensor::None},
-    {"op_blturn", KIND_BLTURN, "処理", 0x4C, {0x4C, 0xFF, 0x01, 0xF4}, 3, {0x04, 0x01, 0xF4}, 0, PortSensor::None},
-    {"op_stop", KIND_STOP, "処理", 0x47, {0x47, 0xFF, 0x01, 0xF4}, 3, {0x04, 0x01, 0xF4}, 0, PortSensor::None},
-    {"op_sensor1", KIND_SENSOR, "判断", 0x81, {0x81, 0x00, 0xFF, 0xFF}, 1, {0x00, 0, 0}, 1, PortSensor::None},
-    {"op_sensor2", KIND_SENSOR, "判断", 0x82, {0x82, 0x00, 0xFF, 0xFF}, 1, {0x00, 0, 0}, 2, PortSensor::None},
-    {"op_sensor31", KIND_SENSOR, "判断", 0x83, {0x83, 0x00, 0xFF, 0xFF}, 1, {0x00, 0, 0}, 3, PortSensor::Infrared},
-    {"op_sensor41", KIND_SENSOR, "判断", 0x84, {0x84, 0x00, 0xFF, 0xFF}, 1, {0x00, 0, 0}, 4, PortSensor::Infrared},
-    {"op_sensor32", KIND_SENSOR, "判断", 0x83, {0x83, 0x00, 0xFF, 0xFF}, 1, {0x00, 0, 0}, 3, PortSensor::Line},
-    {"op_sensor42", KIND_SENSOR, "判断", 0x84, {0x84, 0x00, 0xFF, 0xFF}, 1, {0x00, 0, 0}, 4, PortSensor::Line},
-    {"op_sensor5", KIND_SENSOR, "判断", 0x85, {0x85, 0x00, 0xFF, 0xFF}, 1, {0x00, 0, 0}, 5, PortSensor::None},
-    {"op_sensor6", KIND_SENSOR, "判断", 0x86, {0x86, 0x00, 0xFF, 0xFF}, 1, {0x00, 0, 0}, 6, PortSensor::None},
-    {"loop_begin", KIND_LOOPBEGIN, "ループ端", OPCODE_LOOP_BEGIN, {0xD1, 0xFF, 0x00, 0x02}, 1, {0x02, 0, 0}, 0, PortSensor::None},
-    {"loop_end", KIND_LOOPEND, "ループ端", OPCODE_LOOP_END, {0xD2, 0xFF, 0x00, 0x00}, 1, {0x00, 0, 0}, 0, PortSensor::None},
+    rows::Row("start_flow", KIND_START, SYMBOL_TERMINAL, {OPCODE_START, 0x00, NO_LINK, NO_LINK}, 1,
+              {0x00, 0, 0}),
+    rows::Row("end_flow", KIND_END, SYMBOL_TERMINAL, {OPCODE_END, 0x00, 0x01, 0x01}, 1,
+              {0x00, 0, 0}),
+    rows::Motor("op_fwd", KIND_FWD, MOTOR_FWD),
+    rows::Motor("op_back", KIND_BACK, MOTOR_BACK),
+    rows::Motor("op_rturn", KIND_RTURN, MOTOR_RTURN),
+    rows::Motor("op_lturn", KIND_LTURN, MOTOR_LTURN),
+    rows::Motor("op_rtwist", KIND_RTWIST, MOTOR_RTWIST),
+    rows::Motor("op_ltwist", KIND_LTWIST, MOTOR_LTWIST),
+    rows::Motor("op_brturn", KIND_BRTURN, MOTOR_BRTURN),
+    rows::Motor("op_blturn", KIND_BLTURN, MOTOR_BLTURN),
+    rows::Motor("op_stop", KIND_STOP, MOTOR_STOP),
+    rows::Sensor("op_sensor1", SENSOR_PORT_TOUCH_RIGHT, PortSensor::None),
+    rows::Sensor("op_sensor2", SENSOR_PORT_TOUCH_LEFT, PortSensor::None),
+    rows::Sensor("op_sensor31", SENSOR_PORT_RIGHT, PortSensor::Infrared),
+    rows::Sensor("op_sensor41", SENSOR_PORT_LEFT, PortSensor::Infrared),
+    rows::Sensor("op_sensor32", SENSOR_PORT_RIGHT, PortSensor::Line),
+    rows::Sensor("op_sensor42", SENSOR_PORT_LEFT, PortSensor::Line),
+    rows::Sensor("op_sensor5", SENSOR_PORT_IR_RECEIVER, PortSensor::None),
+    rows::Sensor("op_sensor6", SENSOR_PORT_LIGHT, PortSensor::None),
+    rows::Row("loop_begin", KIND_LOOPBEGIN, SYMBOL_LOOP_LIMIT,
+              {OPCODE_LOOP_BEGIN, NO_LINK, 0x00, DEFAULT_LOOP_COUNT}, 1,
+              {DEFAULT_LOOP_COUNT, 0, 0}),
+    rows::Row("loop_end", KIND_LOOPEND, SYMBOL_LOOP_LIMIT, {OPCODE_LOOP_END, NO_LINK, 0x00, 0x00},
+              1, {0x00, 0, 0}),
 }};
 
 // The type index of a name, or nothing.
@@ -176,7 +273,8 @@ constexpr InstructionClass ClassOf(std::uint8_t opcode) {
     const int speed = opcode >> 4;
     const int op = opcode & 0x0F;
     const bool knownSpeed = speed == SPEED_SLOW || speed == SPEED_MEDIUM || speed == SPEED_FAST;
-    const bool knownOp = (op >= MOTOR_FWD && op <= MOTOR_STOP) || op == MOTOR_BRTURN || op == MOTOR_BLTURN;
+    const bool knownOp =
+        (op >= MOTOR_FWD && op <= MOTOR_STOP) || op == MOTOR_BRTURN || op == MOTOR_BLTURN;
     return knownSpeed && knownOp ? InstructionClass::Motor : InstructionClass::Unknown;
 }
 

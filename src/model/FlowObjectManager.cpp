@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdio>
 
+#include "instructions/InstructionSet.h"
 #include "model/Canvas.h"
 #include "model/ChartTexts.h"
 #include "model/NameTables.h"
@@ -14,33 +15,6 @@
 namespace vok {
 
 namespace {
-
-struct KindDefaults {
-    const char* typeName;
-    const char* symbolName;
-    std::uint32_t codeB;
-    std::vector<std::uint8_t> args;
-};
-
-const KindDefaults& DefaultsOf(int kind) {
-    static const KindDefaults table[14] = {
-        {"start_flow", "端子", 0xFFFF00C1u, {0x00}},
-        {"end_flow", "端子", 0x010100C2u, {0x00}},
-        {"op_fwd", "処理", 0xF401FF41u, {0x04, 0x01, 0xF4}},
-        {"op_back", "処理", 0xF401FF42u, {0x04, 0x01, 0xF4}},
-        {"op_rturn", "処理", 0xF401FF43u, {0x04, 0x01, 0xF4}},
-        {"op_lturn", "処理", 0xF401FF44u, {0x04, 0x01, 0xF4}},
-        {"op_brturn", "処理", 0xF401FF4Bu, {0x04, 0x01, 0xF4}},
-        {"op_blturn", "処理", 0xF401FF4Cu, {0x04, 0x01, 0xF4}},
-        {"op_rtwist", "処理", 0xF401FF45u, {0x04, 0x01, 0xF4}},
-        {"op_ltwist", "処理", 0xF401FF46u, {0x04, 0x01, 0xF4}},
-        {"op_stop", "処理", 0xF401FF47u, {0x04, 0x01, 0xF4}},
-        {"op_sensor1", "判断", 0xFFFF0081u, {0x00}},
-        {"loop_begin", "ループ端", 0x0200FFD1u, {0x02}},
-        {"loop_end", "ループ端", 0x0000FFD2u, {0x00}},
-    };
-    return table[kind];
-}
 
 bool Contains(const std::vector<ObjectId>& ids, ObjectId id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -81,20 +55,23 @@ std::uint64_t CFlowObjectManager::Revision() const {
 
 FLOW_SETTINGS CFlowObjectManager::DefaultSettings(int kind) const {
     FLOW_SETTINGS s;
-    if (!IsSymbolKind(kind))
+    const int type = isa::DefaultTypeIndexOfKind(kind);
+    if (!IsSymbolKind(kind) || type < 0)
         return s;
-    const KindDefaults& d = DefaultsOf(kind);
+    const isa::TypeFormat& row = isa::kTypes[static_cast<std::size_t>(type)];
+    const std::string typeName(row.typeName);
     const NameTables& names = services_.names;
-    NameEntry type = names.flowObjects.lookup(d.typeName);
-    s.typeName = type.name;
-    s.typeIndex = type.index;
-    NameEntry symbol = names.symbols.lookup(d.symbolName);
+    NameEntry typeEntry = names.flowObjects.lookup(typeName);
+    s.typeName = typeEntry.name;
+    s.typeIndex = typeEntry.index;
+    NameEntry symbol = names.symbols.lookup(std::string(row.symbolName));
     s.symbolName = symbol.name;
     s.symbolIndex = symbol.index;
-    NameEntry func = names.funcObjects.lookup(d.typeName);
-    s.funcObjects.push_back({func.name, func.index, d.args});
+    NameEntry func = names.funcObjects.lookup(typeName);
+    s.funcObjects.push_back(
+        {func.name, func.index, {row.defaultArgs.begin(), row.defaultArgs.begin() + row.argCount}});
     s.codeA = 1;
-    s.codeB = d.codeB;
+    s.codeB = InstructionWord(row.defaultInstruction);
     s.placeholder = 0;
     return s;
 }
@@ -149,7 +126,7 @@ ObjectId CFlowObjectManager::CreateSymbol(int kind, int x, int y) {
     return id;
 }
 
-IFLOWOBJECT* CFlowObjectManager::AddFromRecord(const FLOW_RECORD& record) {
+IFLOWOBJECT* CFlowObjectManager::AddFromRecord(FLOW_RECORD record) {
     if (record.id == 0)
         return nullptr;
     auto address = services_.addresses.allocate(record.kind, record.id);
@@ -157,8 +134,8 @@ IFLOWOBJECT* CFlowObjectManager::AddFromRecord(const FLOW_RECORD& record) {
         services_.ids.ReleaseId(record.id);
         return nullptr;
     }
-    auto object =
-        MakeSymbol(services_.ids, record.id, record.kind, record.settings, record.x, record.y);
+    auto object = MakeSymbol(services_.ids, record.id, record.kind, std::move(record.settings),
+                             record.x, record.y);
     if (!object) {
         services_.addresses.release(*address);
         services_.ids.ReleaseId(record.id);
@@ -178,13 +155,14 @@ ObjectId CFlowObjectManager::CreateFromRecord(const FLOW_RECORD& record) {
     return record.id;
 }
 
-std::vector<ObjectId>
-CFlowObjectManager::CreateFromRecords(const std::vector<FLOW_RECORD>& records) {
+std::vector<ObjectId> CFlowObjectManager::CreateFromRecords(std::vector<FLOW_RECORD> records) {
     std::lock_guard g(lock_);
     std::vector<ObjectId> ids;
     ids.reserve(records.size());
-    for (const auto& r : records)
-        ids.push_back(AddFromRecord(r) ? r.id : 0);
+    for (auto& r : records) {
+        const ObjectId id = r.id;
+        ids.push_back(AddFromRecord(std::move(r)) ? id : 0);
+    }
     UpdateJoined();
     return ids;
 }

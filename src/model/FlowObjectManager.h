@@ -104,8 +104,10 @@ public:
     ObjectId CreateSymbol(int kind, int x, int y);
     ObjectId CreateFromRecord(const FLOW_RECORD& record);
     // The same for many records at once, with one update of the joined flags
-    // at the end; the ids created (0 for a record that was refused).
-    std::vector<ObjectId> CreateFromRecords(const std::vector<FLOW_RECORD>& records);
+    // at the end; the ids created (0 for a record that was refused). A
+    // caller that hands the records over with std::move gives the symbols
+    // their settings without a copy.
+    std::vector<ObjectId> CreateFromRecords(std::vector<FLOW_RECORD> records);
     // Takes the record by value: a caller that hands it over with std::move
     // gives the line its bend points without a copy.
     ObjectId CreateLineFromRecord(LINE_RECORD record);
@@ -213,7 +215,7 @@ private:
     // The joined flags after one symbol was added to a chart whose flags were
     // up to date: only points that the new symbol touches can change.
     void UpdateJoinedFor(IFLOWOBJECT& added);
-    IFLOWOBJECT* AddFromRecord(const FLOW_RECORD& record);
+    IFLOWOBJECT* AddFromRecord(FLOW_RECORD record);
 
     void Changed() { ++revision_; }
 

@@ -283,7 +283,7 @@ PasteResult CFlowObjectManager::PasteClipboard(bool atPoint, int x, int y) {
         }
     }
 
-    for (ObjectId id : CreateFromRecords(symbols))
+    for (ObjectId id : CreateFromRecords(std::move(symbols)))
         if (id)
             selection_.push_back(id);
     for (auto& r : lines)

@@ -9,8 +9,8 @@
 
 namespace vok {
 
-IFLOWOBJECT::IFLOWOBJECT(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& settings)
-    : pool_(pool), id_(id), kind_(kind), settings_(settings) {}
+IFLOWOBJECT::IFLOWOBJECT(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS settings)
+    : pool_(pool), id_(id), kind_(kind), settings_(std::move(settings)) {}
 
 IFLOWOBJECT::~IFLOWOBJECT() {
     pool_.ReleaseId(id_);
@@ -70,9 +70,9 @@ std::optional<FLOW_SETTINGS> IFLOWOBJECT::EditedSettings(const SettingsEditAnswe
 
 // ---------------------------------------------------------------------------
 
-FlowSymbol::FlowSymbol(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& settings,
-                       int x, int y, std::initializer_list<int> connectorKeys)
-    : IFLOWOBJECT(pool, id, kind, settings) {
+FlowSymbol::FlowSymbol(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS settings, int x,
+                       int y, std::initializer_list<int> connectorKeys)
+    : IFLOWOBJECT(pool, id, kind, std::move(settings)) {
     x = std::clamp(x, 0, SHEET_WIDTH - SYMBOL_WIDTH);
     y = std::clamp(y, 0, SHEET_HEIGHT - SYMBOL_HEIGHT);
     bounds_ = {x, y, x + SYMBOL_WIDTH, y + SYMBOL_HEIGHT};
@@ -103,24 +103,22 @@ FLOW_SETTINGS WithCode(FLOW_SETTINGS settings, CodePair code) {
 }
 } // namespace
 
-FLOW_START::FLOW_START(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x,
-                       int y)
-    : FlowSymbol(pool, id, kind, s, x, y, {CONNECTOR_NEXT}) {}
+FLOW_START::FLOW_START(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS s, int x, int y)
+    : FlowSymbol(pool, id, kind, std::move(s), x, y, {CONNECTOR_NEXT}) {}
 
 SettingsEditRequest FLOW_START::SettingsToEdit() const {
     return NoSettings(id_);
 }
 
-FLOW_END::FLOW_END(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x, int y)
-    : FlowSymbol(pool, id, kind, s, x, y, {CONNECTOR_IN}) {}
+FLOW_END::FLOW_END(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS s, int x, int y)
+    : FlowSymbol(pool, id, kind, std::move(s), x, y, {CONNECTOR_IN}) {}
 
 SettingsEditRequest FLOW_END::SettingsToEdit() const {
     return NoSettings(id_);
 }
 
-FLOW_MOVE::FLOW_MOVE(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x,
-                     int y)
-    : FlowSymbol(pool, id, kind, s, x, y, {CONNECTOR_IN, CONNECTOR_NEXT}) {}
+FLOW_MOVE::FLOW_MOVE(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS s, int x, int y)
+    : FlowSymbol(pool, id, kind, std::move(s), x, y, {CONNECTOR_IN, CONNECTOR_NEXT}) {}
 
 SettingsEditRequest FLOW_MOVE::SettingsToEdit() const {
     if (settings_.placeholder)
@@ -137,9 +135,9 @@ std::optional<FLOW_SETTINGS> FLOW_MOVE::EditedSettings(const SettingsEditAnswer&
     return updated;
 }
 
-FLOW_SENSOR::FLOW_SENSOR(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x,
-                         int y)
-    : FlowSymbol(pool, id, kind, s, x, y, {CONNECTOR_IN, CONNECTOR_NEXT, CONNECTOR_BRANCH}) {}
+FLOW_SENSOR::FLOW_SENSOR(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS s, int x, int y)
+    : FlowSymbol(pool, id, kind, std::move(s), x, y,
+                 {CONNECTOR_IN, CONNECTOR_NEXT, CONNECTOR_BRANCH}) {}
 
 SettingsEditRequest FLOW_SENSOR::SettingsToEdit() const {
     if (settings_.placeholder)
@@ -159,9 +157,9 @@ std::optional<FLOW_SETTINGS> FLOW_SENSOR::EditedSettings(const SettingsEditAnswe
     return updated;
 }
 
-FLOW_LOOPBEGIN::FLOW_LOOPBEGIN(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s,
-                               int x, int y)
-    : FlowSymbol(pool, id, kind, s, x, y, {CONNECTOR_IN, CONNECTOR_NEXT}) {}
+FLOW_LOOPBEGIN::FLOW_LOOPBEGIN(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS s, int x,
+                               int y)
+    : FlowSymbol(pool, id, kind, std::move(s), x, y, {CONNECTOR_IN, CONNECTOR_NEXT}) {}
 
 SettingsEditRequest FLOW_LOOPBEGIN::SettingsToEdit() const {
     if (settings_.placeholder)
@@ -178,30 +176,29 @@ std::optional<FLOW_SETTINGS> FLOW_LOOPBEGIN::EditedSettings(const SettingsEditAn
     return updated;
 }
 
-FLOW_LOOPEND::FLOW_LOOPEND(UidGenerator& pool, ObjectId id, int kind, const FLOW_SETTINGS& s, int x,
-                           int y)
-    : FlowSymbol(pool, id, kind, s, x, y, {CONNECTOR_IN, CONNECTOR_NEXT}) {}
+FLOW_LOOPEND::FLOW_LOOPEND(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS s, int x, int y)
+    : FlowSymbol(pool, id, kind, std::move(s), x, y, {CONNECTOR_IN, CONNECTOR_NEXT}) {}
 
 SettingsEditRequest FLOW_LOOPEND::SettingsToEdit() const {
     return NoSettings(id_);
 }
 
 std::shared_ptr<IFLOWOBJECT> MakeSymbol(UidGenerator& pool, ObjectId id, int kind,
-                                        const FLOW_SETTINGS& settings, int x, int y) {
+                                        FLOW_SETTINGS settings, int x, int y) {
     switch (kind) {
     case KIND_START:
-        return std::make_shared<FLOW_START>(pool, id, kind, settings, x, y);
+        return std::make_shared<FLOW_START>(pool, id, kind, std::move(settings), x, y);
     case KIND_END:
-        return std::make_shared<FLOW_END>(pool, id, kind, settings, x, y);
+        return std::make_shared<FLOW_END>(pool, id, kind, std::move(settings), x, y);
     case KIND_SENSOR:
-        return std::make_shared<FLOW_SENSOR>(pool, id, kind, settings, x, y);
+        return std::make_shared<FLOW_SENSOR>(pool, id, kind, std::move(settings), x, y);
     case KIND_LOOPBEGIN:
-        return std::make_shared<FLOW_LOOPBEGIN>(pool, id, kind, settings, x, y);
+        return std::make_shared<FLOW_LOOPBEGIN>(pool, id, kind, std::move(settings), x, y);
     case KIND_LOOPEND:
-        return std::make_shared<FLOW_LOOPEND>(pool, id, kind, settings, x, y);
+        return std::make_shared<FLOW_LOOPEND>(pool, id, kind, std::move(settings), x, y);
     default:
         if (kind >= KIND_FWD && kind <= KIND_STOP)
-            return std::make_shared<FLOW_MOVE>(pool, id, kind, settings, x, y);
+            return std::make_shared<FLOW_MOVE>(pool, id, kind, std::move(settings), x, y);
         return nullptr;
     }
 }

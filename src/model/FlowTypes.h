@@ -6,27 +6,29 @@
 #include <string>
 #include <vector>
 
+#include "instructions/InstructionSet.h"
 #include "model/Geometry.h"
 
 namespace vok {
 
 using ObjectId = std::int32_t;
 
+// The symbol kinds are the instruction set's; a line has none there.
 enum ObjectKind : std::int32_t {
-    KIND_START = 0,
-    KIND_END = 1,
-    KIND_FWD = 2,
-    KIND_BACK = 3,
-    KIND_RTURN = 4,
-    KIND_LTURN = 5,
-    KIND_BRTURN = 6,
-    KIND_BLTURN = 7,
-    KIND_RTWIST = 8,
-    KIND_LTWIST = 9,
-    KIND_STOP = 10,
-    KIND_SENSOR = 11,
-    KIND_LOOPBEGIN = 12,
-    KIND_LOOPEND = 13,
+    KIND_START = isa::KIND_START,
+    KIND_END = isa::KIND_END,
+    KIND_FWD = isa::KIND_FWD,
+    KIND_BACK = isa::KIND_BACK,
+    KIND_RTURN = isa::KIND_RTURN,
+    KIND_LTURN = isa::KIND_LTURN,
+    KIND_BRTURN = isa::KIND_BRTURN,
+    KIND_BLTURN = isa::KIND_BLTURN,
+    KIND_RTWIST = isa::KIND_RTWIST,
+    KIND_LTWIST = isa::KIND_LTWIST,
+    KIND_STOP = isa::KIND_STOP,
+    KIND_SENSOR = isa::KIND_SENSOR,
+    KIND_LOOPBEGIN = isa::KIND_LOOPBEGIN,
+    KIND_LOOPEND = isa::KIND_LOOPEND,
     KIND_LINE = 14,
 };
 
@@ -121,5 +123,13 @@ struct CodePair {
         codeB = (codeB & ~(0xFFu << (8 * k))) | (static_cast<std::uint32_t>(value) << (8 * k));
     }
 };
+
+// An instruction as codeB holds it: byte 0 least significant.
+constexpr std::uint32_t InstructionWord(const isa::Instruction& bytes) {
+    std::uint32_t word = 0;
+    for (int k = isa::INSTRUCTION_SIZE - 1; k >= 0; --k)
+        word = (word << 8) | bytes[static_cast<std::size_t>(k)];
+    return word;
+}
 
 } // namespace vok

@@ -19,33 +19,35 @@ std::vector<Point> LineVertices(const LINE_INFO& info) {
 FLOW_LINE::FLOW_LINE(UidGenerator& pool, ObjectId id, LINE_INFO info)
     : IFLOWOBJECT(pool, id, KIND_LINE, FLOW_SETTINGS{}) {
     lineInfo_ = std::move(info);
-    BuildRegion();
-}
-
-void FLOW_LINE::BuildRegion() {
-    // Walks start, bend points and end in place: a line is built for every
-    // line of every chart that is opened.
-    region_.clear();
-    region_.reserve(2 * (lineInfo_.points.size() + 1));
-    Point a = lineInfo_.start;
+    const Point a = lineInfo_.start;
     bounds_ = {a.x, a.y, a.x, a.y};
-    auto add = [&](Point from, Point to) {
-        const Rect seg = Rect{from.x, from.y, to.x, to.y}.Normalized();
-        region_.push_back({seg.left - 3, seg.top - 3, seg.right + 3, seg.bottom + 3});
-    };
-    auto step = [&](Point b) {
-        const Point corner{a.x, b.y}; // vertical first, then horizontal
-        add(a, corner);
-        add(corner, b);
+    auto extend = [&](Point b) {
         bounds_.left = std::min(bounds_.left, b.x);
         bounds_.top = std::min(bounds_.top, b.y);
         bounds_.right = std::max(bounds_.right, b.x);
         bounds_.bottom = std::max(bounds_.bottom, b.y);
-        a = b;
     };
     for (const Point& p : lineInfo_.points)
-        step(p);
-    step(lineInfo_.end);
+        extend(p);
+    extend(lineInfo_.end);
+}
+
+template <typename F> bool FLOW_LINE::AnySegment(F&& f) const {
+    Point a = lineInfo_.start;
+    auto segment = [&](Point from, Point to) {
+        const Rect seg = Rect{from.x, from.y, to.x, to.y}.Normalized();
+        return f(Rect{seg.left - 3, seg.top - 3, seg.right + 3, seg.bottom + 3});
+    };
+    auto step = [&](Point b) {
+        const Point corner{a.x, b.y}; // vertical first, then horizontal
+        const bool hit = segment(a, corner) || segment(corner, b);
+        a = b;
+        return hit;
+    };
+    for (const Point& p : lineInfo_.points)
+        if (step(p))
+            return true;
+    return step(lineInfo_.end);
 }
 
 void FLOW_LINE::MoveBy(int dx, int dy) {
@@ -53,21 +55,17 @@ void FLOW_LINE::MoveBy(int dx, int dy) {
     lineInfo_.end = {lineInfo_.end.x + dx, lineInfo_.end.y + dy};
     for (auto& p : lineInfo_.points)
         p = {p.x + dx, p.y + dy};
-    for (auto& r : region_)
-        r = r.Offset(dx, dy);
     bounds_ = bounds_.Offset(dx, dy);
 }
 
 HIT_RESULT FLOW_LINE::HitBody(int x, int y) const {
-    for (const auto& r : region_)
-        if (r.Contains(x, y))
-            return {id_, static_cast<std::uint8_t>(HIT_BODY | HIT_LINE)};
+    if (AnySegment([&](const Rect& r) { return r.Contains(x, y); }))
+        return {id_, static_cast<std::uint8_t>(HIT_BODY | HIT_LINE)};
     return {};
 }
 
 bool FLOW_LINE::Intersects(const Rect& r) const {
-    return std::any_of(region_.begin(), region_.end(),
-                       [&](const Rect& seg) { return seg.Intersects(r); });
+    return AnySegment([&](const Rect& seg) { return seg.Intersects(r); });
 }
 
 namespace {

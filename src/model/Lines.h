@@ -22,9 +22,11 @@ public:
     bool Intersects(const Rect& r) const override;
 
 private:
-    void BuildRegion();
-    // The path thickened by 3 units on every side, one rectangle per segment.
-    std::vector<Rect> region_;
+    // The path thickened by 3 units on every side, one rectangle per segment,
+    // handed to f in order until f returns true; whether one did. Worked out
+    // from the path each time: a line is made for every line of every chart
+    // that is opened, and hit far less often.
+    template <typename F> bool AnySegment(F&& f) const;
 };
 
 // The line in progress.

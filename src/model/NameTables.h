@@ -1,10 +1,12 @@
 #pragma once
 // The three fixed name tables of the robot's object code: symbol names,
 // flow-object type names and function-object names, each giving its number.
+// The names and their order are the instruction set's (isa::kSymbolNames,
+// isa::kTypes).
 
 #include <cstdint>
-#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vok {
@@ -21,12 +23,20 @@ public:
     // Exact, case-sensitive match; an unknown name comes back unchanged with
     // index -1. Never fails, never adds.
     NameEntry lookup(const std::string& name) const;
+    // lookup(name).index, without a copy of the name.
+    std::int32_t IndexOf(std::string_view name) const;
 
 protected:
-    explicit QEVANameTable(const std::vector<NameEntry>& entries);
+    explicit QEVANameTable(std::vector<NameEntry> entries);
 
 private:
-    std::map<std::string, NameEntry> map_;
+    // The entry of a name, or null.
+    const NameEntry* Find(std::string_view name) const;
+
+    std::vector<NameEntry> entries_;
+    // Open addressing over the entries: a chart file asks for a few hundred
+    // names, so the lookup is kept short.
+    std::vector<std::int32_t> slots_; // index into entries_, -1 for none
 };
 
 class QEVASymbolTable final : public QEVANameTable {
@@ -50,8 +60,5 @@ struct NameTables {
     QEVAFlowObjNameTable flowObjects;
     QEVAFuncObjNameTable funcObjects;
 };
-
-// Flow-object type names in table order (index 0 "start_flow" .. 20 "loop_end").
-extern const char* const kFlowObjectNames[21];
 
 } // namespace vok

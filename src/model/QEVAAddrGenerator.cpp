@@ -12,6 +12,7 @@ void QEVAAddrGenerator::Clear() {
     entries_.fill(0);
     firstAddress_.clear();
     used_ = 0;
+    lowestFree_ = FIRST_FREE_ADDRESS;
 }
 
 void QEVAAddrGenerator::Store(int address, std::uint32_t value) {
@@ -20,6 +21,10 @@ void QEVAAddrGenerator::Store(int address, std::uint32_t value) {
         return;
     entries_[address] = value;
     used_ += (value != 0) - (old != 0);
+    if (value == 0 && address >= FIRST_FREE_ADDRESS && address < lowestFree_)
+        lowestFree_ = address;
+    while (lowestFree_ < ENTRY_COUNT && entries_[lowestFree_] != 0)
+        ++lowestFree_;
     if (old != 0 && firstAddress_[old] == address) {
         // The old id may still stand further on.
         firstAddress_[old] = -1;
@@ -52,7 +57,7 @@ std::optional<int> QEVAAddrGenerator::allocate(int kind, std::int32_t id) {
         Store(1, value);
         return 1;
     }
-    for (int a = FIRST_FREE_ADDRESS; a < ENTRY_COUNT; ++a) {
+    for (int a = lowestFree_; a < ENTRY_COUNT; ++a) {
         if (entries_[a] == 0) {
             Store(a, value);
             return a;

@@ -36,6 +36,10 @@ private:
     void Store(int address, std::uint32_t value);
 
     std::array<std::uint32_t, ENTRY_COUNT> entries_{};
+    // Every address from FIRST_FREE_ADDRESS up to this one is taken, so the
+    // search for a free one starts here: a chart that is opened takes its
+    // addresses one after the other.
+    int lowestFree_ = FIRST_FREE_ADDRESS;
     // For every 16-bit id up to the largest stored so far, the first address
     // holding it, or -1: lookups run for every link of every symbol while the
     // program image is built.

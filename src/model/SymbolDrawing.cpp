@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "instructions/InstructionSet.h"
 #include "model/FlowObjects.h"
+#include "model/SymbolSettings.h"
 
 namespace vok {
 
@@ -127,23 +129,23 @@ void DrawLoopEnd(SymbolScope& s, const IFLOWOBJECT& symbol) {
 
 std::string MotionText(int motion) {
     switch (motion) {
-    case 1:
+    case isa::MOTOR_FWD:
         return "前進";
-    case 2:
+    case isa::MOTOR_BACK:
         return "後進";
-    case 3:
+    case isa::MOTOR_RTURN:
         return "右旋回";
-    case 4:
+    case isa::MOTOR_LTURN:
         return "左旋回";
-    case 5:
+    case isa::MOTOR_RTWIST:
         return "右ﾂｲｽﾄ";
-    case 6:
+    case isa::MOTOR_LTWIST:
         return "左ﾂｲｽﾄ";
-    case 7:
+    case isa::MOTOR_STOP:
         return "停止";
-    case 11:
+    case isa::MOTOR_BRTURN:
         return "後右旋回";
-    case 12:
+    case isa::MOTOR_BLTURN:
         return "後左旋回";
     default:
         return kUnknown;
@@ -152,11 +154,11 @@ std::string MotionText(int motion) {
 
 std::string SpeedText(int speed) {
     switch (speed) {
-    case 2:
+    case isa::SPEED_SLOW:
         return "　低速";
-    case 4:
+    case isa::SPEED_MEDIUM:
         return "　中速";
-    case 6:
+    case isa::SPEED_FAST:
         return "　高速";
     default:
         return {};
@@ -164,9 +166,8 @@ std::string SpeedText(int speed) {
 }
 
 std::string TimeText(int hundredths) {
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%d.%02d 秒　", hundredths / 100, hundredths % 100);
-    return buffer;
+    // The number as the operation dialog shows it.
+    return FormatTimeText(hundredths) + " 秒　";
 }
 
 std::string SensorText(int typeIndex) {
@@ -199,13 +200,14 @@ std::string LoopCountText(int count) {
 }
 
 MotionFields MotionFieldsOf(CodePair code) {
-    const int byte4 = code.InstructionByte(0);
-    return {byte4 & 0x0F, (byte4 >> 4) & 0x07,
-            (code.InstructionByte(2) << 8) | code.InstructionByte(3)};
+    const std::uint8_t opcode = code.InstructionByte(isa::OPCODE_BYTE);
+    return {isa::MotorOperationOf(opcode), isa::MotorSpeedOf(opcode),
+            (code.InstructionByte(isa::MOTOR_TIME_HIGH_BYTE) << 8) |
+                code.InstructionByte(isa::MOTOR_TIME_LOW_BYTE)};
 }
 
 int LoopCountOf(CodePair code) {
-    return code.InstructionByte(3);
+    return code.InstructionByte(isa::LOOP_COUNT_BYTE);
 }
 
 void SymbolDrawing::PaintSymbol(ICanvas& canvas, const IFLOWOBJECT& symbol, bool highlighted) {

@@ -19,7 +19,7 @@ constexpr Pen kSelectedPen{2, colors::Blue, PenStyle::Solid};
 // Label texts. Values missing from a table show "??" (speed: nothing).
 std::string MotionText(int motion);
 std::string SpeedText(int speed);
-// Hundredths of a second as "S.hh 秒　".
+// Hundredths of a second as "S.hh 秒　" (FormatTimeText and the unit).
 std::string TimeText(int hundredths);
 std::string SensorText(int typeIndex);
 std::string LoopCountText(int count);

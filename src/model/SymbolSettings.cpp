@@ -8,13 +8,27 @@
 #include <locale.h>
 #endif
 
+#include "instructions/InstructionSet.h"
 #include "model/NameTables.h"
 
 namespace vok {
 
 namespace {
-constexpr int kMotionValues[9] = {1, 2, 3, 4, 11, 12, 5, 6, 7};
-constexpr int kSpeedValues[3] = {2, 4, 6};
+// The operation dialog's lists, in the order of their items.
+constexpr int kMotionValues[9] = {
+    isa::MOTOR_FWD,    isa::MOTOR_BACK,   isa::MOTOR_RTURN,  isa::MOTOR_LTURN, isa::MOTOR_BRTURN,
+    isa::MOTOR_BLTURN, isa::MOTOR_RTWIST, isa::MOTOR_LTWIST, isa::MOTOR_STOP,
+};
+constexpr int kSpeedValues[3] = {isa::SPEED_SLOW, isa::SPEED_MEDIUM, isa::SPEED_FAST};
+constexpr int kSensorItems = isa::LAST_SENSOR_TYPE - isa::FIRST_SENSOR_TYPE + 1;
+
+std::string TypeName(int typeIndex) {
+    return std::string(isa::kTypes[static_cast<std::size_t>(typeIndex)].typeName);
+}
+
+std::string SymbolName(int symbol) {
+    return std::string(isa::kSymbolNames[static_cast<std::size_t>(symbol)]);
+}
 
 bool IsSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -87,28 +101,10 @@ int SpeedItemForValue(int value) {
 }
 
 const char* MotorTypeNameForMotion(int motionValue) {
-    switch (motionValue) {
-    case 1:
-        return "op_fwd";
-    case 2:
-        return "op_back";
-    case 3:
-        return "op_rturn";
-    case 4:
-        return "op_lturn";
-    case 5:
-        return "op_rtwist";
-    case 6:
-        return "op_ltwist";
-    case 7:
-        return "op_stop";
-    case 11:
-        return "op_brturn";
-    case 12:
-        return "op_blturn";
-    default:
-        return "";
-    }
+    for (int t = isa::FIRST_MOTOR_TYPE; t <= isa::LAST_MOTOR_TYPE; ++t)
+        if (isa::kTypes[static_cast<std::size_t>(t)].motorOperation == motionValue)
+            return isa::kTypes[static_cast<std::size_t>(t)].typeName.data();
+    return "";
 }
 
 int ParseTimeText(const std::string& text) {
@@ -150,78 +146,83 @@ int ClampLoopCount(int count) {
 }
 
 int SensorItemForTypeIndex(int typeIndex) {
-    return typeIndex >= 11 && typeIndex <= 18 ? typeIndex - 11 : -1;
+    return typeIndex >= isa::FIRST_SENSOR_TYPE && typeIndex <= isa::LAST_SENSOR_TYPE
+               ? typeIndex - isa::FIRST_SENSOR_TYPE
+               : -1;
 }
 
 int SensorTypeIndexForItem(int item) {
-    return item >= 0 && item <= 7 ? item + 11 : -1;
+    return item >= 0 && item < kSensorItems ? item + isa::FIRST_SENSOR_TYPE : -1;
 }
 
 std::uint8_t SensorOpcodeForTypeIndex(int typeIndex) {
     // Port 3 and port 4 each serve two sensors; only the type name differs.
-    static constexpr std::uint8_t opcodes[8] = {0x81, 0x82, 0x83, 0x84, 0x83, 0x84, 0x85, 0x86};
-    if (typeIndex < 11 || typeIndex > 18)
+    if (SensorItemForTypeIndex(typeIndex) < 0)
         return 0;
-    return opcodes[typeIndex - 11];
+    return isa::kTypes[static_cast<std::size_t>(typeIndex)].opcode;
 }
 
 OperationChoice OperationChoiceFromCode(CodePair code) {
-    const std::uint8_t b0 = code.InstructionByte(0);
+    const std::uint8_t opcode = code.InstructionByte(isa::OPCODE_BYTE);
     OperationChoice c;
-    c.motionItem = MotionItemForValue(b0 & 0x0F);
-    c.speedItem = SpeedItemForValue((b0 >> 4) & 0x07);
-    c.timeText = FormatTimeText(code.InstructionByte(2) * 256 + code.InstructionByte(3));
+    c.motionItem = MotionItemForValue(isa::MotorOperationOf(opcode));
+    c.speedItem = SpeedItemForValue(isa::MotorSpeedOf(opcode));
+    c.timeText = FormatTimeText(code.InstructionByte(isa::MOTOR_TIME_HIGH_BYTE) * 256 +
+                                code.InstructionByte(isa::MOTOR_TIME_LOW_BYTE));
     return c;
 }
 
 CodePair ApplyOperationChoice(CodePair code, const OperationChoice& choice) {
     const int motion = MotionValueForItem(choice.motionItem);
     const int speed = SpeedValueForItem(choice.speedItem);
-    code.SetInstructionByte(0, static_cast<std::uint8_t>(motion + speed * 16));
+    code.SetInstructionByte(isa::OPCODE_BYTE,
+                            isa::MotorOpcode(speed, static_cast<isa::MotorOperation>(motion)));
     const int time = ParseTimeText(choice.timeText);
-    code.SetInstructionByte(2, static_cast<std::uint8_t>(time / 256));
-    code.SetInstructionByte(3, static_cast<std::uint8_t>(time % 256));
+    code.SetInstructionByte(isa::MOTOR_TIME_HIGH_BYTE, static_cast<std::uint8_t>(time / 256));
+    code.SetInstructionByte(isa::MOTOR_TIME_LOW_BYTE, static_cast<std::uint8_t>(time % 256));
     return code;
 }
 
 void ApplySensorChoice(CodePair& code, int& typeIndex, int item) {
-    if (item < 0 || item > 7)
+    if (item < 0 || item >= kSensorItems)
         return;
     typeIndex = SensorTypeIndexForItem(item);
-    code.SetInstructionByte(0, SensorOpcodeForTypeIndex(typeIndex));
+    code.SetInstructionByte(isa::OPCODE_BYTE, SensorOpcodeForTypeIndex(typeIndex));
 }
 
 std::string LoopCountTextFromCode(CodePair code) {
-    return std::to_string(ClampLoopCount(code.InstructionByte(3)));
+    return std::to_string(ClampLoopCount(code.InstructionByte(isa::LOOP_COUNT_BYTE)));
 }
 
 CodePair ApplyLoopCount(CodePair code, const std::string& text) {
-    code.SetInstructionByte(3, static_cast<std::uint8_t>(ParseLoopCount(text)));
+    code.SetInstructionByte(isa::LOOP_COUNT_BYTE, static_cast<std::uint8_t>(ParseLoopCount(text)));
     return code;
 }
 
 void RefreshMoveNames(FLOW_SETTINGS& s, const NameTables& names) {
     CodePair code{s.codeA, s.codeB};
-    const std::uint8_t b0 = code.InstructionByte(0);
-    const std::string type = MotorTypeNameForMotion(b0 & 0x0F);
-    SetNames(s, names, type, "処理");
+    const std::uint8_t opcode = code.InstructionByte(isa::OPCODE_BYTE);
+    const std::string type = MotorTypeNameForMotion(isa::MotorOperationOf(opcode));
+    SetNames(s, names, type, SymbolName(isa::SYMBOL_PROCESS));
     SetFirstFuncObject(s, names, type,
-                       {static_cast<std::uint8_t>((b0 >> 4) & 0x07), code.InstructionByte(2),
-                        code.InstructionByte(3)});
+                       {static_cast<std::uint8_t>(isa::MotorSpeedOf(opcode)),
+                        code.InstructionByte(isa::MOTOR_TIME_HIGH_BYTE),
+                        code.InstructionByte(isa::MOTOR_TIME_LOW_BYTE)});
 }
 
 void RefreshSensorNames(FLOW_SETTINGS& s, int chosenTypeIndex, const NameTables& names) {
     std::string type;
-    if (chosenTypeIndex >= 11 && chosenTypeIndex <= 18)
-        type = kFlowObjectNames[chosenTypeIndex];
-    SetNames(s, names, type, "判断");
+    if (SensorItemForTypeIndex(chosenTypeIndex) >= 0)
+        type = TypeName(chosenTypeIndex);
+    SetNames(s, names, type, SymbolName(isa::SYMBOL_DECISION));
     SetFirstFuncObject(s, names, type, {0});
 }
 
 void RefreshLoopBeginNames(FLOW_SETTINGS& s, const NameTables& names) {
     CodePair code{s.codeA, s.codeB};
-    SetNames(s, names, "loop_begin", "ループ端");
-    SetFirstFuncObject(s, names, "loop_begin", {code.InstructionByte(3)});
+    const std::string type = TypeName(isa::LOOP_BEGIN_TYPE);
+    SetNames(s, names, type, SymbolName(isa::SYMBOL_LOOP_LIMIT));
+    SetFirstFuncObject(s, names, type, {code.InstructionByte(isa::LOOP_COUNT_BYTE)});
 }
 
 } // namespace vok

@@ -11,7 +11,7 @@
 #include <QString>
 #include <string>
 
-#include "document/ReportHeader.h"
+#include "model/ReportHeader.h"
 
 class QPageLayout;
 class QPagedPaintDevice;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "document/ReportHeader.h"
+#include "model/ReportHeader.h"
 
 namespace vok {
 

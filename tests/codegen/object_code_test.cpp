@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
+
 #include "codegen/ObjectCode.h"
 #include "support/Engine.h"
 
@@ -153,4 +156,47 @@ TEST(AddressTable, AllocationFindAndRelease) {
     a.release(2);
     EXPECT_EQ(a.allocate(KIND_SENSOR, 14), 2);
     EXPECT_EQ(a.UsedCount(), 3);
+}
+
+// Whatever releases, undo's re-claims and clearing come in between, a symbol
+// gets the lowest free address from 2, as a plain search finds it.
+TEST(AddressTable, AlwaysHandsOutTheLowestFreeAddress) {
+    std::mt19937 rng(11);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    QEVAAddrGenerator table;
+    std::array<std::int32_t, QEVAAddrGenerator::ENTRY_COUNT> plain{};
+    std::int32_t nextId = 1;
+    int full = 0;
+    for (int step = 0; step < 20000; ++step) {
+        const int what = pick(0, 999);
+        if (what < 550) {
+            const std::int32_t id = nextId++ % 60000 + 1;
+            std::optional<int> expected;
+            for (int a = QEVAAddrGenerator::FIRST_FREE_ADDRESS; a < QEVAAddrGenerator::ENTRY_COUNT;
+                 ++a)
+                if (plain[static_cast<std::size_t>(a)] == 0) {
+                    expected = a;
+                    break;
+                }
+            ASSERT_EQ(table.allocate(KIND_FWD, id), expected) << "step " << step;
+            if (expected)
+                plain[static_cast<std::size_t>(*expected)] = id;
+            else
+                ++full;
+        } else if (what < 850) {
+            const int a = pick(0, QEVAAddrGenerator::ENTRY_COUNT - 1);
+            table.release(a);
+            plain[static_cast<std::size_t>(a)] = 0;
+        } else if (what < 998) {
+            // Undo puts a symbol back where it was.
+            const int a = pick(0, QEVAAddrGenerator::ENTRY_COUNT - 1);
+            const std::int32_t id = nextId++ % 60000 + 1;
+            table.SetEntry(a, id);
+            plain[static_cast<std::size_t>(a)] = id;
+        } else {
+            table.Clear();
+            plain.fill(0);
+        }
+    }
+    EXPECT_GT(full, 0) << "the table never filled up";
 }

@@ -7,7 +7,6 @@
 #include "DocumentTestSupport.h"
 #include "codegen/ObjectCode.h"
 #include "document/ChartFile.h"
-#include "document/XMLWriter.h"
 
 namespace vok {
 namespace {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <future>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@
 
 #include "DocumentTestSupport.h"
 #include "document/ChartFile.h"
+#include "document/StoredChart.h"
 #include "document/XMLReader.h"
+#include "model/NameTables.h"
 
 namespace vok {
 namespace {
@@ -21,6 +24,24 @@ namespace {
 using testing::ChartEnv;
 using testing::TempDir;
 using testing::WriteText;
+
+// What one pass over a document gathers, and how the pass ended.
+struct Gathered {
+    NameTables names;
+    StoredChart chart;
+    FileResult result;
+
+    explicit Gathered(std::string_view document) {
+        StoredChartContent content(names, chart);
+        CXMLReader reader;
+        result = reader.ReadBuffer(document, content);
+    }
+    // The symbol attribute of the fobj kept under a file id, or "-" for none.
+    std::string SymbolOf(int fileId) const {
+        const StoredSymbol* s = chart.Find(fileId);
+        return s ? s->record.settings.symbolName : "-";
+    }
+};
 
 TEST(XPathNumber, FollowsXPathNumberSyntax) {
     struct Case {
@@ -63,83 +84,128 @@ TEST(XPathNumber, FollowsXPathNumberSyntax) {
     EXPECT_EQ(XPathNumber("0." + std::string(400, '0') + "1"), 0.0);
 }
 
-// The one-pass lookup must find exactly what the XPath query finds for every
-// id, including the awkward ways an id can be written.
-TEST(XMLReader, OnePassFobjLookupAgreesWithTheXPathQuery) {
+// Under each file id the reader keeps the first fobj that the format's
+// selection "/vkx/chart[@chartId=0]/fobj[@id=n]" finds, ids and chart ids
+// compared as XPath numbers, including the awkward ways they can be written.
+TEST(XMLReader, EachFileIdKeepsTheFirstFobjTheSelectionFinds) {
     const std::string document = R"(<?xml version="1.0"?>
 <vkx>
-  <chart chartId="1"><fobj id="1" tag="other chart"/></chart>
+  <chart chartId="1"><fobj id="1" symbol="other chart"/></chart>
   <chart chartId=" 00 ">
-    <fobj id="003" tag="a"/>
-    <fobj id=" 3 " tag="b"/>
-    <fobj id="4.0" tag="c"/>
-    <fobj id="4.5" tag="d"/>
-    <fobj id="x" tag="e"/>
-    <fobj id="0" tag="f"/>
-    <fobj id="251" tag="g"/>
-    <fobj id="250" tag="h"/>
-    <fobj id="-1" tag="i"/>
-    <fobj id="+5" tag="j"/>
-    <fobj id="6" tag="k"/>
-    <fobj tag="l"/>
-    <group><fobj id="8" tag="m"/></group>
-    <fobj id=".9e1" tag="n"/>
-    <fobj id="10." tag="o"/>
+    <fobj id="003" symbol="a"/>
+    <fobj id=" 3 " symbol="b"/>
+    <fobj id="4.0" symbol="c"/>
+    <fobj id="4.5" symbol="d"/>
+    <fobj id="x" symbol="e"/>
+    <fobj id="0" symbol="f"/>
+    <fobj id="251" symbol="g"/>
+    <fobj id="250" symbol="h"/>
+    <fobj id="-1" symbol="i"/>
+    <fobj id="+5" symbol="j"/>
+    <fobj id="6" symbol="k"/>
+    <fobj symbol="l"/>
+    <group><fobj id="8" symbol="m"/></group>
+    <fobj id=".9e1" symbol="n"/>
+    <fobj id="10." symbol="o"/>
   </chart>
-  <chart chartId="x"><fobj id="11" tag="p"/></chart>
-  <chart><fobj id="12" tag="q"/></chart>
-  <chart chartId="0"><fobj id="3" tag="r"/><fobj id="13" tag="s"/><fobj id="13" tag="u"/></chart>
-</vkx>)";
-    CXMLReader reader;
-    ASSERT_TRUE(reader.OpenBuffer(document));
-    const std::vector<XmlNode> all = reader.SelectFobjs(0, 250);
-    ASSERT_EQ(all.size(), 251u);
-    int found = 0;
-    for (int n = 1; n <= 250; ++n) {
-        const XmlNode expected = reader.SelectFobj(0, n);
-        EXPECT_EQ(all[static_cast<std::size_t>(n)], expected) << "id " << n;
-        found += expected ? 1 : 0;
+  <chart chartId="x"><fobj id="11" symbol="p"/></chart>
+  <chart><fobj id="12" symbol="q"/></chart>
+  <chart chartId="0"><fobj id="3" symbol="r"/><fobj id="13" symbol="s"/><fobj id="13" symbol="u"/></chart>
+  <other><chart chartId="0"><fobj id="14" symbol="v"/></chart></other>
+</vkx>
+<!-- <vkx><chart chartId="0"><fobj id="15" symbol="w"/></chart></vkx> -->)";
+    const Gathered g(document);
+    ASSERT_TRUE(g.result) << g.result.cause;
+    // 3 (a), 4 (c), 6 (k), 10 (o), 13 (s), 250 (h); ids 0 and 251 are
+    // outside the file ids, which stop at 250.
+    const std::map<int, std::string> expected = {{3, "a"},  {4, "c"},  {6, "k"},
+                                                 {10, "o"}, {13, "s"}, {250, "h"}};
+    for (int n = 0; n <= 260; ++n) {
+        const auto it = expected.find(n);
+        EXPECT_EQ(g.SymbolOf(n), it == expected.end() ? "-" : it->second) << "id " << n;
     }
-    // XPath finds ids 0 and 251 too; file ids stop at 250, so the walk
-    // leaves them out.
-    EXPECT_TRUE(reader.SelectFobj(0, 0));
-    EXPECT_TRUE(reader.SelectFobj(0, 251));
-    EXPECT_FALSE(all[0]);
-    // 3 (a), 4 (c), 6 (k), 10 (o), 13 (s), 250 (h)
-    EXPECT_EQ(found, 6);
-    EXPECT_EQ(reader.GetAttribute(all[3], "tag"), "a");
-    EXPECT_EQ(reader.GetAttribute(all[13], "tag"), "s");
-    EXPECT_EQ(reader.GetAttribute(all[250], "tag"), "h");
+    EXPECT_EQ(g.chart.symbols.size(), expected.size());
 }
 
-TEST(XMLReader, SelectsChildrenAttributesAndText) {
-    const std::string document =
-        "<vkx><report title=\"T &amp; &lt;1&gt;\"><user school=\"S\"/>"
-        "<comment>one <b>two <![CDATA[<three>]]></b> four</comment></report>"
-        "<chart chartId=\"0\"><fobj id=\"1\"><qevaobj name=\"a\"/><name>n</name>"
-        "<qevaobj name=\"b\"/><?name pi?></fobj></chart></vkx>";
-    CXMLReader reader;
-    ASSERT_TRUE(reader.OpenBuffer(document));
-    EXPECT_TRUE(reader.HasChart());
-    const XmlNode report = reader.SelectReport();
-    ASSERT_TRUE(report);
-    EXPECT_EQ(reader.GetAttribute(report, "title"), "T & <1>");
-    EXPECT_EQ(reader.GetAttribute(report, "missing"), "");
-    EXPECT_EQ(reader.GetText(reader.SelectChild(report, "./comment")), "one two <three> four");
-    EXPECT_FALSE(reader.SelectChild(report, "./nothing"));
+// A root other than "vkx" holds no report and no chart for the reader.
+TEST(XMLReader, ReadsNothingUnderAnotherRoot) {
+    const Gathered g("<chartfile><report title=\"x\"/><chart chartId=\"0\">"
+                     "<fobj id=\"1\" symbol=\"a\"/></chart></chartfile>");
+    ASSERT_TRUE(g.result);
+    EXPECT_EQ(g.chart.hasReport, 0);
+    EXPECT_TRUE(g.chart.symbols.empty());
+}
 
-    const XmlNode fobj = reader.SelectFobj(0, 1);
-    ASSERT_TRUE(fobj);
-    const auto q = reader.SelectChildren(fobj, "./qevaobj");
-    ASSERT_EQ(q.size(), 2u);
-    EXPECT_EQ(reader.GetAttribute(q[0], "name"), "a");
-    EXPECT_EQ(reader.GetAttribute(q[1], "name"), "b");
+TEST(XMLReader, GathersAttributesAndTextsAsTheSelectionsSeeThem) {
+    const std::string document =
+        "<!DOCTYPE vkx [<!ATTLIST user school CDATA \"declared\">]>"
+        "<vkx><report title=\"T &amp; &lt;1&gt;\"><user grade=\"5\"/><user school=\"second\"/>"
+        "<comment>one <b>two <![CDATA[<three>]]></b> four</comment><comment>again</comment>"
+        "</report><report title=\"second report\"/>"
+        "<chart chartId=\"0\"><fobj id=\"1\" symbol=\"端子\"><qevaobj name=\"a\"/><name>n</name>"
+        "<qevaobj name=\"b\" argo=\"3\">0x01,<x>0x02</x></qevaobj><?name pi?><name>second</name>"
+        "<position>2<!-- x -->,3</position></fobj></chart></vkx>";
+    const Gathered g(document);
+    ASSERT_TRUE(g.result) << g.result.cause;
+    EXPECT_EQ(g.chart.hasReport, 1);
+    EXPECT_EQ(g.chart.report.title, "T & <1>");
+    // The first user only, and only the attributes written in its tag.
+    EXPECT_EQ(g.chart.hasUser, 1);
+    EXPECT_EQ(g.chart.report.grade, "5");
+    EXPECT_EQ(g.chart.report.school, "");
+    EXPECT_EQ(g.chart.hasComment, 1);
+    EXPECT_EQ(g.chart.report.comment, "one two <three> four");
+
+    const StoredSymbol* s = g.chart.Find(1);
+    ASSERT_NE(s, nullptr);
+    const FLOW_SETTINGS& settings = s->record.settings;
+    EXPECT_EQ(settings.symbolName, "端子");
+    EXPECT_EQ(settings.symbolIndex, 0);
     // A processing instruction named like an element is not an element.
-    EXPECT_EQ(reader.GetText(reader.SelectChild(fobj, "./name")), "n");
-    // Paths beyond a plain child name go through XPath.
-    EXPECT_EQ(reader.GetAttribute(reader.SelectChild(fobj, "./qevaobj[2]"), "name"), "b");
-    EXPECT_EQ(reader.SelectChildren(fobj, "./qevaobj[@name='a']").size(), 1u);
-    EXPECT_FALSE(reader.SelectChild(fobj, "./[broken"));
+    EXPECT_EQ(settings.typeName, "n");
+    EXPECT_EQ(settings.typeIndex, -1);
+    ASSERT_EQ(settings.funcObjects.size(), 2u);
+    EXPECT_EQ(settings.funcObjects[0], (FUNC_OBJECT{"a", -1, {}}));
+    EXPECT_EQ(settings.funcObjects[1], (FUNC_OBJECT{"b", -1, {0x01, 0x02}}));
+    EXPECT_EQ(s->record.x, 2 * GRID_CELL);
+    EXPECT_EQ(s->record.y, 3 * GRID_CELL);
+}
+
+// A text is every character of the element and its descendants, white space
+// included, with line ends as XML reads them.
+TEST(XMLReader, KeepsEveryCharacterOfATextWhiteSpaceIncluded) {
+    struct Case {
+        const char* what;
+        std::string written;
+        std::string comment;
+    };
+    const Case cases[] = {
+        {"blanks only", "   ", "   "},
+        {"a blank between two elements", "a<b/> <c/>b", "a b"},
+        {"blanks around a comment", "  <!-- x -->  ", "    "},
+        {"a blank after CDATA", "<![CDATA[ ]]> ", "  "},
+        {"line ends", "a\r\nb\rc\n", "a\nb\nc\n"},
+        {"a carriage return written as a reference", "a&#13;b", "a\rb"},
+    };
+    for (const Case& c : cases) {
+        ChartEnv env;
+        REPORT_HEADER report;
+        const std::string document =
+            "<vkx><report><comment>" + c.written + "</comment></report></vkx>";
+        ASSERT_TRUE(ReadChartData(env.chart, document, report)) << c.what;
+        EXPECT_EQ(report.comment, c.comment) << c.what;
+    }
+    // A type name followed by a blank is no type name.
+    ChartEnv env;
+    REPORT_HEADER report;
+    const FileResult read = ReadChartData(
+        env.chart,
+        "<vkx><chart chartId=\"0\"><fobj id=\"1\" symbol=\"端子\"><name>start_flow<!-- --> </name>"
+        "<qevaobj name=\"start_flow\" argo=\"2\">0x00</qevaobj></fobj></chart></vkx>",
+        report);
+    EXPECT_FALSE(read);
+    EXPECT_EQ(read.notice.text,
+              "<chart chartId=\"0\" ... \n<fobj id=\"1\" ...\n周辺に問題があります");
 }
 
 TEST(XMLReader, FilesThatCannotBeReadAreRefusedWithTheirCause) {
@@ -166,13 +232,15 @@ TEST(XMLReader, FilesThatCannotBeReadAreRefusedWithTheirCause) {
         {"empty.xml", "not well-formed XML (line 1, column 1: no element found)"},
     };
     for (const Case& c : cases) {
+        NameTables names;
+        StoredChart stored;
+        StoredChartContent content(names, stored);
         CXMLReader reader;
-        const FileResult opened = reader.Open(dir.File(c.name));
+        const FileResult opened = reader.Read(dir.File(c.name), content);
         EXPECT_FALSE(opened) << c.name;
         EXPECT_EQ(opened.notice, (Notice{"正常に読み込めません(構文エラー)", MessageIcon::Error}));
         EXPECT_EQ(opened.cause, c.cause) << c.name;
-        EXPECT_FALSE(reader.HasChart());
-        EXPECT_FALSE(reader.SelectReport());
+        EXPECT_EQ(stored.hasReport, 0) << c.name;
     }
 }
 
@@ -182,8 +250,11 @@ TEST(XMLReader, OpeningANamedPipeNeverWaitsForAWriter) {
     const std::string pipe = dir.File("pipe.xml");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     auto opening = std::async(std::launch::async, [&] {
+        NameTables names;
+        StoredChart stored;
+        StoredChartContent content(names, stored);
         CXMLReader reader;
-        return reader.Open(pipe);
+        return reader.Read(pipe, content);
     });
     if (opening.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
         // Let the stuck reader go before failing.
@@ -272,13 +343,11 @@ TEST(XMLReader, RefusesEveryDocumentThatIsNotWellFormed) {
     }
     for (const Case& c : cases) {
         const std::string& document = c.document;
-        CXMLReader reader;
-        const FileResult opened = reader.OpenBuffer(document);
-        EXPECT_FALSE(opened) << c.what;
-        EXPECT_EQ(opened.notice, (Notice{"正常に読み込めません(構文エラー)", MessageIcon::Error}))
+        const Gathered g(document);
+        EXPECT_FALSE(g.result) << c.what;
+        EXPECT_EQ(g.result.notice, (Notice{"正常に読み込めません(構文エラー)", MessageIcon::Error}))
             << c.what;
-        EXPECT_FALSE(opened.cause.empty()) << c.what;
-        EXPECT_FALSE(reader.HasChart()) << c.what;
+        EXPECT_FALSE(g.result.cause.empty()) << c.what;
 
         // The chart reader leaves everything as it was.
         ChartEnv env;
@@ -314,25 +383,21 @@ TEST(XMLReader, AcceptsEveryWellFormedWayOfWritingAChart) {
         {"a document type without entities", "<!DOCTYPE vkx>" + body},
         {"predefined entities and character references", ChartWith("&#49;,&#x31;&#32;")},
         {"CDATA", ChartWith("<![CDATA[1,1]]>")},
-        {"Latin-1 as declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
-                                "<vkx><report title=\"caf\xE9\"/><chart chartId=\"0\"/></vkx>"},
+        {"Latin-1 as declared",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
+         "<vkx><report title=\"caf\xE9\"/><chart chartId=\"0\"><fobj id=\"1\"/></chart></vkx>"},
         {"UTF-16", utf16},
     };
     for (const Case& c : cases) {
-        CXMLReader reader;
-        const FileResult opened = reader.OpenBuffer(c.document);
-        EXPECT_TRUE(opened) << c.what << ": " << opened.cause;
-        EXPECT_TRUE(reader.HasChart()) << c.what;
+        const Gathered g(c.document);
+        EXPECT_TRUE(g.result) << c.what << ": " << g.result.cause;
+        EXPECT_NE(g.chart.Find(1), nullptr) << c.what;
     }
-    CXMLReader reader;
-    ASSERT_TRUE(reader.OpenBuffer(cases[7].document));
-    EXPECT_EQ(reader.GetAttribute(reader.SelectReport(), "title"), "caf\xC3\xA9");
-    ASSERT_TRUE(reader.OpenBuffer(cases[8].document));
-    EXPECT_TRUE(reader.SelectFobj(0, 1));
+    EXPECT_EQ(Gathered(cases[7].document).chart.report.title, "caf\xC3\xA9");
+    EXPECT_EQ(Gathered(cases[8].document).SymbolOf(1), "x");
 }
 
 TEST(XMLReader, SurvivesDeepNesting) {
-    CXMLReader reader;
     std::string deep = "<vkx><report><comment>";
     const int depth = 200000;
     for (int i = 0; i < depth; ++i)
@@ -340,9 +405,9 @@ TEST(XMLReader, SurvivesDeepNesting) {
     for (int i = 0; i < depth; ++i)
         deep += "</d>";
     deep += "</comment></report></vkx>";
-    ASSERT_TRUE(reader.OpenBuffer(deep));
-    EXPECT_EQ(reader.GetText(reader.SelectChild(reader.SelectReport(), "./comment")).size(),
-              static_cast<std::size_t>(depth));
+    const Gathered g(deep);
+    ASSERT_TRUE(g.result) << g.result.cause;
+    EXPECT_EQ(g.chart.report.comment, std::string(static_cast<std::size_t>(depth), 'x'));
 }
 
 } // namespace

@@ -16,10 +16,10 @@
 
 #include "DocumentTestSupport.h"
 #include "document/AtomicFile.h"
-#include "document/XMLReader.h"
+#include "document/ChartFile.h"
+#include "document/XMLParser.h"
 #include "document/XMLStreamWriter.h"
-#include "document/XMLWellFormed.h"
-#include "document/XMLWriter.h"
+#include "document/XMLText.h"
 
 namespace vok {
 namespace {
@@ -30,59 +30,77 @@ using testing::ReadText;
 using testing::TempDir;
 using testing::WriteText;
 
-TEST(XMLWriter, StartsFromTheEmptyDocumentAndIndents) {
-    CXMLWriter writer;
-    ASSERT_TRUE(writer.Create("unused.xml"));
-    EXPECT_EQ(writer.ToString(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vkx />\n");
-
-    CXMLWriter::Attributes attributes{{"b", "2"}, {"a", "1"}};
-    const XmlNode parent = writer.AddElement(writer.Root(), "parent", "", attributes);
-    EXPECT_TRUE(attributes.empty());
-    writer.AddElement(parent, "child", "text");
-    writer.AddElement(parent, "empty", "");
-    EXPECT_EQ(writer.ToString(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                 "<vkx>\n"
-                                 "  <parent b=\"2\" a=\"1\">\n"
-                                 "    <child>text</child>\n"
-                                 "    <empty />\n"
-                                 "  </parent>\n"
-                                 "</vkx>\n");
-    EXPECT_FALSE(writer.AddElement(XmlNode(), "orphan", "x"));
+TEST(XMLStreamWriter, WritesTheDeclarationAndIndents) {
+    std::string out;
+    CXMLStreamWriter xml(out);
+    EXPECT_EQ(out, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    ASSERT_TRUE(xml.Start("vkx"));
+    ASSERT_TRUE(xml.Start("parent"));
+    EXPECT_TRUE(xml.Attribute("b", "2"));
+    EXPECT_TRUE(xml.Attribute("a", "1"));
+    // An attribute once per element, as XML demands.
+    EXPECT_FALSE(xml.Attribute("a", "again"));
+    xml.Element("child", "text");
+    xml.Element("empty", "");
+    xml.End();
     // Names XML does not allow are never written.
     for (const char* name : {"", "a b", "1st", "-x", "a<b", "a\"", "\xFF"})
-        EXPECT_FALSE(writer.AddElement(writer.Root(), name, "x")) << name;
-    EXPECT_TRUE(writer.AddElement(writer.Root(), "記号_1.a-b", ""));
-    EXPECT_FALSE(writer.AddAttribute(writer.Root(), "a b", "x"));
-    // An attribute once per element, as XML demands.
-    EXPECT_FALSE(writer.AddAttribute(parent, "a", "again"));
-    EXPECT_THAT(writer.ToString(), HasSubstr("<parent b=\"2\" a=\"1\">"));
+        EXPECT_FALSE(xml.Start(name)) << name;
+    ASSERT_TRUE(xml.Start("記号_1.a-b"));
+    EXPECT_FALSE(xml.Attribute("a b", "x"));
+    xml.End();
+    xml.End();
+    EXPECT_EQ(out, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                   "<vkx>\n"
+                   "  <parent b=\"2\" a=\"1\">\n"
+                   "    <child>text</child>\n"
+                   "    <empty />\n"
+                   "  </parent>\n"
+                   "  <記号_1.a-b />\n"
+                   "</vkx>\n");
+}
+
+// The report header as the chart reader takes it from a document.
+REPORT_HEADER ReadReport(const std::string& document) {
+    testing::ChartEnv env;
+    REPORT_HEADER report;
+    EXPECT_TRUE(ReadChartData(env.chart, document, report));
+    return report;
+}
+
+// A document holding only a report with a title and a comment.
+std::string ReportDocument(std::string_view title, std::string_view comment) {
+    std::string out;
+    CXMLStreamWriter xml(out);
+    xml.Start("vkx");
+    xml.Start("report");
+    xml.Attribute("title", title);
+    xml.Element("comment", comment);
+    xml.End();
+    xml.End();
+    return out;
 }
 
 // Whatever a pupil types comes back unchanged, however it has to be escaped.
-TEST(XMLWriter, EscapesEveryCharacterThatNeedsIt) {
+TEST(XMLStreamWriter, EscapesEveryCharacterThatNeedsIt) {
     const std::string attribute = "a<b>&c\"d'e\tf\ng\rh 報告]]>";
-    const std::string text = "x<y>&z\"'\n\t]]> end";
-    CXMLWriter writer;
-    ASSERT_TRUE(writer.Create("unused.xml"));
-    CXMLWriter::Attributes attributes{{"title", attribute}};
-    const XmlNode report = writer.AddElement(writer.Root(), "report", "", attributes);
-    writer.AddElement(report, "comment", text);
-    const std::string out = writer.ToString();
+    const std::string text = "x<y>&z\"'\n\t]]> end\r\nnext\rline";
+    const std::string out = ReportDocument(attribute, text);
     EXPECT_THAT(out, HasSubstr("title=\"a&lt;b>&amp;c&quot;d'e&#09;f&#10;g&#13;h"));
     EXPECT_THAT(out, HasSubstr("x&lt;y&gt;&amp;z"));
     // "]]>" may not appear in text content.
     EXPECT_THAT(out, HasSubstr("]]&gt; end"));
+    // A carriage return in text would come back as a line feed.
+    EXPECT_THAT(out, HasSubstr("end&#13;\nnext&#13;line"));
 
-    CXMLReader reader;
-    ASSERT_TRUE(reader.OpenBuffer(out));
-    const XmlNode read = reader.SelectReport();
-    EXPECT_EQ(reader.GetAttribute(read, "title"), attribute);
-    EXPECT_EQ(reader.GetText(reader.SelectChild(read, "./comment")), text);
+    const REPORT_HEADER read = ReadReport(out);
+    EXPECT_EQ(read.title, attribute);
+    EXPECT_EQ(read.comment, text);
 }
 
 // What a pupil pastes into the report page may hold characters that no XML
 // file can: they are left out, and the file stays readable.
-TEST(XMLWriter, LeavesOutWhatXmlCannotHold) {
+TEST(XMLStreamWriter, LeavesOutWhatXmlCannotHold) {
     struct Case {
         const char* what;
         std::string typed;
@@ -130,25 +148,54 @@ TEST(XMLWriter, LeavesOutWhatXmlCannotHold) {
          "\xEF\xBF\xBD\xC2\x85\xF0\x9F\x98\x80"},
     };
     for (const Case& c : cases) {
-        CXMLWriter writer;
-        ASSERT_TRUE(writer.Create("unused.xml"));
-        CXMLWriter::Attributes attributes{{"title", c.typed}};
-        const XmlNode report = writer.AddElement(writer.Root(), "report", "", attributes);
-        writer.AddElement(report, "comment", c.typed);
-        const std::string out = writer.ToString();
+        const std::string out = ReportDocument(c.typed, c.typed);
         EXPECT_TRUE(CheckWellFormed(out).ok) << c.what << ": " << CheckWellFormed(out).cause;
-
-        CXMLReader reader;
-        ASSERT_TRUE(reader.OpenBuffer(out)) << c.what;
-        const XmlNode read = reader.SelectReport();
-        EXPECT_EQ(reader.GetAttribute(read, "title"), c.kept) << c.what;
-        EXPECT_EQ(reader.GetText(reader.SelectChild(read, "./comment")), c.kept) << c.what;
+        const REPORT_HEADER read = ReadReport(out);
+        EXPECT_EQ(read.title, c.kept) << c.what;
+        EXPECT_EQ(read.comment, c.kept) << c.what;
     }
 }
 
-// The chart file is written in one pass by the stream writer; the document
-// writer's serializer is the reference for every byte of it.
-TEST(XMLStreamWriter, WritesExactlyWhatTheDocumentWriterSaves) {
+// The events of a parse, as text: "<name a=v>", then the text of an element
+// without children as "\"text\"", then "</>". The text between the children
+// of an element is the writer's indentation and is left out.
+class RecordingContent final : public IXmlContent {
+public:
+    std::vector<std::string> events;
+
+    void StartElement(const char* name, const XmlAttributes& attributes) override {
+        if (!open_.empty())
+            open_.back().hasChildren = true;
+        std::string e = "<" + std::string(name);
+        for (int i = 0; i < attributes.Size(); ++i)
+            e += " " + std::string(attributes.NameAt(i)) + "=" + attributes.ValueAt(i);
+        events.push_back(e + ">");
+        open_.push_back({});
+    }
+    void EndElement() override {
+        if (!open_.back().hasChildren && !open_.back().text.empty())
+            events.push_back("\"" + open_.back().text + "\"");
+        events.push_back("</>");
+        open_.pop_back();
+    }
+    void Text(std::string_view text) override {
+        if (!open_.empty())
+            open_.back().text += text;
+    }
+
+private:
+    struct Open {
+        std::string text;
+        bool hasChildren = false;
+    };
+    std::vector<Open> open_;
+};
+
+// The chart file is written in one pass by the stream writer, with the
+// indentation the files have always had; whatever names, attributes and
+// texts go in, a conforming parser reads back exactly the elements, the
+// attributes in their order and the texts, less what XML cannot hold.
+TEST(XMLStreamWriter, WritesWhatAConformingParserReadsBack) {
     std::mt19937 rng(7);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     const std::vector<std::string> pieces = {"a",
@@ -163,6 +210,7 @@ TEST(XMLStreamWriter, WritesExactlyWhatTheDocumentWriterSaves) {
                                              "\t",
                                              "\n",
                                              "\r",
+                                             "\r\n",
                                              "]]>",
                                              "&amp;",
                                              "花",
@@ -184,40 +232,51 @@ TEST(XMLStreamWriter, WritesExactlyWhatTheDocumentWriterSaves) {
     int withText = 0;
     int withChildren = 0;
     for (int round = 0; round < 300; ++round) {
-        CXMLWriter document;
-        ASSERT_TRUE(document.Create("unused.xml"));
         std::string streamed;
         CXMLStreamWriter stream(streamed);
-        // The same random tree through both: elements with attributes and
-        // either a text or children.
-        std::function<void(XmlNode, int)> grow = [&](XmlNode parent, int depth) {
+        // What the parser must report: the elements with the attributes
+        // the writer took, and their texts, each element holding either a
+        // text or children.
+        std::vector<std::string> expected;
+        std::function<void(int)> grow = [&](int depth) {
             for (int n = pick(0, 3); n > 0; --n) {
                 const char* name = names[pick(0, 6)];
                 const bool children = depth < 3 && pick(0, 1) == 0;
                 const std::string content = children ? "" : text();
                 ASSERT_TRUE(stream.Start(name));
-                const XmlNode element = document.AddElement(parent, name, content);
+                std::string start = "<" + std::string(name);
                 for (int k = pick(0, 2); k > 0; --k) {
                     const char* attribute = names[pick(1, 6)];
                     const std::string value = text();
-                    stream.Attribute(attribute, value);
-                    document.AddAttribute(element, attribute, value);
+                    if (stream.Attribute(attribute, value))
+                        start += " " + std::string(attribute) + "=" + XmlCharacters(value);
                 }
+                expected.push_back(start + ">");
                 if (children) {
                     ++withChildren;
-                    grow(element, depth + 1);
+                    grow(depth + 1);
                 } else {
-                    withText += content.empty() ? 0 : 1;
                     stream.Text(content);
+                    const std::string kept = XmlCharacters(content);
+                    if (!kept.empty()) {
+                        ++withText;
+                        expected.push_back("\"" + kept + "\"");
+                    }
                 }
                 stream.End();
+                expected.push_back("</>");
             }
         };
         ASSERT_TRUE(stream.Start("vkx"));
-        grow(document.Root(), 0);
+        expected.push_back("<vkx>");
+        grow(0);
         stream.End();
-        ASSERT_EQ(streamed, document.ToString()) << "round " << round;
-        ASSERT_EQ(CheckWellFormed(streamed).ok, 1) << streamed;
+        expected.push_back("</>");
+
+        RecordingContent read;
+        const WellFormedness parsed = ParseXml(streamed, &read);
+        ASSERT_EQ(parsed.ok, 1) << parsed.cause << "\n" << streamed;
+        ASSERT_EQ(read.events, expected) << "round " << round << "\n" << streamed;
     }
     EXPECT_GT(withText, 300);
     EXPECT_GT(withChildren, 300);
@@ -229,21 +288,6 @@ TEST(XMLStreamWriter, WritesExactlyWhatTheDocumentWriterSaves) {
     EXPECT_FALSE(stream.Start("a b"));
     EXPECT_FALSE(stream.Start(""));
     EXPECT_EQ(out, before);
-}
-
-TEST(XMLWriter, SavesTheFileAndRefusesWithoutAPath) {
-    TempDir dir;
-    CXMLWriter unset;
-    EXPECT_FALSE(unset.Save());
-
-    CXMLWriter writer;
-    ASSERT_TRUE(writer.Create(dir.File("out.xml")));
-    writer.AddElement(writer.Root(), "report", "r");
-    const FileResult saved = writer.Save();
-    ASSERT_TRUE(saved);
-    EXPECT_EQ(saved.notice, Notice{});
-    EXPECT_EQ(ReadText(dir.File("out.xml")), writer.ToString());
-    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"out.xml"});
 }
 
 // A system call that fails with a fixed errno, standing in for a full disk,
@@ -279,7 +323,7 @@ struct FailureCase {
     int error;
 };
 
-TEST(XMLWriter, AFailedSaveKeepsTheOldFileAndReportsTheError) {
+TEST(WriteChartFile, AFailedSaveKeepsTheOldFileAndReportsTheError) {
     const AtomicFileOps sys = SystemFileOps();
     const FailureCase cases[] = {
         {"disk full", {&FailingWrite, sys.fsync, sys.rename}, ENOSPC},
@@ -287,6 +331,11 @@ TEST(XMLWriter, AFailedSaveKeepsTheOldFileAndReportsTheError) {
         {"device error on sync", {sys.write, &FailingFsync, sys.rename}, EIO},
         {"rename refused", {sys.write, sys.fsync, &FailingRename}, EXDEV},
     };
+    testing::ChartEnv env;
+    env.chart.CreateSymbol(KIND_START, 0, 0);
+    // Large enough to take several writes.
+    REPORT_HEADER report;
+    report.comment = std::string(100000, 'x');
     for (const FailureCase& c : cases) {
         TempDir dir;
         const std::string path = dir.File("chart.xml");
@@ -297,10 +346,7 @@ TEST(XMLWriter, AFailedSaveKeepsTheOldFileAndReportsTheError) {
         for (const bool unnamed : {true, false}) {
             AtomicFileOps ops = c.ops;
             ops.unnamedTemporary = unnamed;
-            CXMLWriter writer(ops);
-            ASSERT_TRUE(writer.Create(path));
-            writer.AddElement(writer.Root(), "report", std::string(100000, 'x'));
-            const FileResult saved = writer.Save();
+            const FileResult saved = WriteChartFile(env.chart, path, report, ops);
             EXPECT_FALSE(saved) << c.what;
             EXPECT_EQ(ReadText(path), previous) << c.what;
             EXPECT_EQ(dir.Entries(), std::vector<std::string>{"chart.xml"}) << c.what;
@@ -309,7 +355,20 @@ TEST(XMLWriter, AFailedSaveKeepsTheOldFileAndReportsTheError) {
     }
 }
 
-TEST(XMLWriter, RealFailuresAreReportedWithTheirErrno) {
+TEST(WriteChartFile, WritesTheDocumentAndNothingBesideIt) {
+    testing::ChartEnv env;
+    env.chart.CreateSymbol(KIND_START, 0, 0);
+    const REPORT_HEADER report{"s", "g", "c", "n", "name", "t", "comment"};
+    TempDir dir;
+    const FileResult saved = WriteChartFile(env.chart, dir.File("out.xml"), report);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved.notice, Notice{});
+    EXPECT_EQ(ReadText(dir.File("out.xml")), ChartDocumentText(env.chart, report));
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"out.xml"});
+}
+
+TEST(WriteChartFile, RealFailuresAreReportedWithTheirErrno) {
+    testing::ChartEnv env;
     TempDir dir;
     std::filesystem::create_directory(dir.File("folder"));
     struct Case {
@@ -320,11 +379,10 @@ TEST(XMLWriter, RealFailuresAreReportedWithTheirErrno) {
         {dir.File("no/such/folder/chart.xml"),
          "Error: 00000002\n説明: No such file or directory\n"},
         {dir.File("folder"), "Error: 00000015\n説明: Is a directory\n"},
+        {"", "Error: 00000002\n説明: No such file or directory\n"},
     };
     for (const Case& c : cases) {
-        CXMLWriter writer;
-        ASSERT_TRUE(writer.Create(c.path));
-        const FileResult saved = writer.Save();
+        const FileResult saved = WriteChartFile(env.chart, c.path, {});
         EXPECT_FALSE(saved);
         EXPECT_EQ(saved.notice.text, c.expected);
     }

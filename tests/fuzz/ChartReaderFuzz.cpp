@@ -19,7 +19,7 @@
 #include "codegen/PortSensors.h"
 #include "codegen/TNKProgramManager.h"
 #include "document/ChartFile.h"
-#include "document/XMLWellFormed.h"
+#include "document/XMLParser.h"
 #include "model/Prompts.h"
 #include "model/StandaloneChart.h"
 

@@ -28,8 +28,10 @@ TEST(NameTables, LookupGivesEachTablesOwnNumber) {
         {t.symbols, "定義済み処理", 4},
         {t.symbols, "並列処理", 5},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(c.table.lookup(c.name), (NameEntry{c.name, c.index})) << c.name;
+        EXPECT_EQ(c.table.IndexOf(c.name), c.index) << c.name;
+    }
 }
 
 TEST(NameTables, UnknownNamesComeBackUnchangedWithMinusOne) {
@@ -38,5 +40,8 @@ TEST(NameTables, UnknownNamesComeBackUnchangedWithMinusOne) {
         EXPECT_EQ(t.flowObjects.lookup(name), (NameEntry{name, -1}));
         EXPECT_EQ(t.funcObjects.lookup(name), (NameEntry{name, -1}));
         EXPECT_EQ(t.symbols.lookup(name), (NameEntry{name, -1}));
+        EXPECT_EQ(t.flowObjects.IndexOf(name), -1);
+        EXPECT_EQ(t.funcObjects.IndexOf(name), -1);
+        EXPECT_EQ(t.symbols.IndexOf(name), -1);
     }
 }

@@ -1,7 +1,8 @@
-#include "document/XMLWellFormed.h"
+#include "document/XMLParser.h"
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include <expat.h>
@@ -9,6 +10,21 @@
 #include "document/DocumentTexts.h"
 
 namespace vok {
+
+int XmlAttributes::Entries() const {
+    if (entries_ < 0)
+        entries_ =
+            XML_GetSpecifiedAttributeCount(static_cast<XML_Parser>(const_cast<void*>(parser_)));
+    return entries_;
+}
+
+const char* XmlAttributes::Find(const char* name) const {
+    const int entries = Entries();
+    for (int i = 0; i + 1 < entries; i += 2)
+        if (std::strcmp(pairs_[i], name) == 0)
+            return pairs_[i + 1];
+    return nullptr;
+}
 
 namespace {
 
@@ -19,8 +35,22 @@ using Parser = std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserFree>;
 
 struct State {
     XML_Parser parser = nullptr;
+    IXmlContent* content = nullptr;
     bool entityRefused = false;
+    bool textHandled = false;
 };
+
+void OnText(void* userData, const XML_Char* text, int length);
+
+// Text is handed over only while the content wants it; the rest costs the
+// parser nothing more than checking it.
+void FollowWantedText(State& state) {
+    const bool wanted = state.content->WantsText();
+    if (wanted != state.textHandled) {
+        XML_SetCharacterDataHandler(state.parser, wanted ? &OnText : nullptr);
+        state.textHandled = wanted;
+    }
+}
 
 void Refuse(void* userData) {
     auto* state = static_cast<State*>(userData);
@@ -39,6 +69,23 @@ void OnSkippedEntity(void* userData, const XML_Char*, int) {
     Refuse(userData);
 }
 
+void OnStart(void* userData, const XML_Char* name, const XML_Char** attributes) {
+    auto* state = static_cast<State*>(userData);
+    state->content->StartElement(name, XmlAttributes(attributes, state->parser));
+    FollowWantedText(*state);
+}
+
+void OnEnd(void* userData, const XML_Char*) {
+    auto* state = static_cast<State*>(userData);
+    state->content->EndElement();
+    FollowWantedText(*state);
+}
+
+void OnText(void* userData, const XML_Char* text, int length) {
+    static_cast<State*>(userData)->content->Text(
+        std::string_view(text, static_cast<std::size_t>(length)));
+}
+
 std::string Format(const char* format, unsigned long line, unsigned long column, const char* what) {
     char buffer[256];
     std::snprintf(buffer, sizeof buffer, format, line, column, what);
@@ -47,7 +94,7 @@ std::string Format(const char* format, unsigned long line, unsigned long column,
 
 } // namespace
 
-WellFormedness CheckWellFormed(std::string_view document) {
+WellFormedness ParseXml(std::string_view document, IXmlContent* content) {
     WellFormedness result;
     // The reader never hands over more than its size limit; a length beyond
     // what expat takes in one call is refused rather than split.
@@ -59,7 +106,8 @@ WellFormedness CheckWellFormed(std::string_view document) {
         return result;
     }
     // The encoding comes from the document itself (UTF-8 without a
-    // declaration), as for any conforming parser.
+    // declaration), as for any conforming parser; what the handlers get is
+    // UTF-8 whatever the document's encoding.
     Parser parser(XML_ParserCreate(nullptr));
     if (!parser) {
         result.cause = "out of memory";
@@ -67,11 +115,16 @@ WellFormedness CheckWellFormed(std::string_view document) {
     }
     State state;
     state.parser = parser.get();
+    state.content = content;
     XML_SetUserData(parser.get(), &state);
     XML_SetEntityDeclHandler(parser.get(), &OnEntityDeclaration);
     XML_SetSkippedEntityHandler(parser.get(), &OnSkippedEntity);
     // No external DTD and no parameter entity is ever read.
     XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+    if (content) {
+        XML_SetElementHandler(parser.get(), &OnStart, &OnEnd);
+        FollowWantedText(state);
+    }
 
     const XML_Status status =
         XML_Parse(parser.get(), document.data(), static_cast<int>(document.size()), XML_TRUE);
