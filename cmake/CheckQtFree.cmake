@@ -1,7 +1,7 @@
 # Fails when a source of the Qt-free libraries includes a Qt header.
 # Usage: cmake -DROOT=<repo> -P CheckQtFree.cmake
 set(offenders "")
-foreach(dir src/model src/codegen src/document src/robot src/sim src/cli)
+foreach(dir src/model src/codegen src/check src/document src/robot src/sim src/cli)
     file(GLOB_RECURSE files ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp)
     foreach(f ${files})
         file(STRINGS ${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*<Q[A-Za-z]")
