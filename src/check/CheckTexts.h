@@ -18,7 +18,7 @@ inline constexpr const char* kIdleCycle = "動きもセンサーもない輪に�
 // Formatted with the port, 3 or 4.
 inline constexpr const char* kPortConflict =
     "ポート%dをラインセンサーと赤外線センサーの両方に使っています。1つのポートには1つのセンサーしかつけられません。";
-inline constexpr const char* kNoWayToEnd = "終了まで行けないので、ロボットは線のないところで止まります。";
+inline constexpr const char* kNoWayToEnd = "終了まで行く道がないので、ロボットはとちゅうで止まります。";
 
 // --- a check's summary ------------------------------------------------------------------
 inline constexpr const char* kNoFindings = "問題はありません";

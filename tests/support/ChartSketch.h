@@ -18,14 +18,29 @@ public:
     ObjectId Start() { return Add(KIND_START); }
     ObjectId End() { return Add(KIND_END); }
 
-    // A motor operation of `hundredths` of a second at medium speed.
+    // A motor operation of `hundredths` of a second at medium speed, its
+    // argument bytes in step with its code as the settings dialog keeps them
+    // (so that it reads back from a file the same).
     ObjectId Move(isa::MotorOperation op, int hundredths, int speed = isa::SPEED_MEDIUM) {
         const ObjectId id = Add(KIND_FWD);
-        CodePair code = engine.Find(id)->Code();
+        FLOW_SETTINGS s = engine.Find(id)->Settings();
+        CodePair code{s.codeA, s.codeB};
         code.SetInstructionByte(0, isa::MotorOpcode(speed, op));
         code.SetInstructionByte(2, static_cast<std::uint8_t>(hundredths >> 8));
         code.SetInstructionByte(3, static_cast<std::uint8_t>(hundredths & 0xFF));
-        engine.chart.SetObjectsCode({id}, code);
+        s.codeB = code.codeB;
+        // The type follows the operation, as a file names it.
+        for (int t = isa::FIRST_MOTOR_TYPE; t <= isa::LAST_MOTOR_TYPE; ++t) {
+            const isa::TypeFormat& format = isa::kTypes[static_cast<std::size_t>(t)];
+            if ((format.opcode & 0x0F) == op) {
+                s.typeName = std::string(format.typeName);
+                s.typeIndex = t;
+                s.funcObjects.at(0).name = s.typeName;
+                s.funcObjects.at(0).index = t + 1;
+            }
+        }
+        s.funcObjects.at(0).args = {static_cast<std::uint8_t>(speed), code.InstructionByte(2), code.InstructionByte(3)};
+        engine.chart.SetObjectsSettings({id}, s);
         return id;
     }
 
@@ -37,6 +52,7 @@ public:
         s.typeName = type;
         s.typeIndex = index;
         s.funcObjects.at(0).name = type;
+        s.funcObjects.at(0).index = index + 1;
         CodePair code{s.codeA, s.codeB};
         code.SetInstructionByte(0, isa::kTypes[static_cast<std::size_t>(index)].opcode);
         s.codeB = code.codeB;
@@ -46,9 +62,12 @@ public:
 
     ObjectId LoopBegin(int count) {
         const ObjectId id = Add(KIND_LOOPBEGIN);
-        CodePair code = engine.Find(id)->Code();
+        FLOW_SETTINGS s = engine.Find(id)->Settings();
+        CodePair code{s.codeA, s.codeB};
         code.SetInstructionByte(3, static_cast<std::uint8_t>(count));
-        engine.chart.SetObjectsCode({id}, code);
+        s.codeB = code.codeB;
+        s.funcObjects.at(0).args = {static_cast<std::uint8_t>(count)};
+        engine.chart.SetObjectsSettings({id}, s);
         return id;
     }
     ObjectId LoopEnd() { return Add(KIND_LOOPEND); }
