@@ -11,6 +11,7 @@
 
 #include "document/ChartFile.h"
 #include "engine/FullChart.h"
+#include "render/ChartPicture.h"
 #include "render/ChartView.h"
 
 namespace {
@@ -44,6 +45,32 @@ void BM_WholeView(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WholeView)->Unit(benchmark::kMillisecond);
+
+// vok-cli render's pictures of a full chart, painted and written as PNG
+// bytes: the whole sheet, and the chart alone cropped to it.
+void BM_SheetPicturePng(benchmark::State& state) {
+    FullChart full;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string png = vok::RenderChartPicture(full.chart, vok::PictureView::Sheet, vok::PictureFormat::Png);
+        bytes = png.size();
+        benchmark::DoNotOptimize(png.data());
+    }
+    state.counters["png_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_SheetPicturePng)->Unit(benchmark::kMillisecond);
+
+void BM_WholePicturePng(benchmark::State& state) {
+    FullChart full;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string png = vok::RenderChartPicture(full.chart, vok::PictureView::Whole, vok::PictureFormat::Png);
+        bytes = png.size();
+        benchmark::DoNotOptimize(png.data());
+    }
+    state.counters["png_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_WholePicturePng)->Unit(benchmark::kMillisecond);
 
 // --write-full-chart PATH saves the full chart as a chart file, for timing
 // vok-cli render on it as a whole process.

@@ -7,6 +7,7 @@
 
 #include "cli/ChartInput.h"
 #include "cli/Command.h"
+#include "cli/OutputWriter.h"
 #include "codegen/TNKProgramManager.h"
 #include "document/ChartFile.h"
 
@@ -42,6 +43,7 @@ int CompileClass(const std::vector<std::string>& inputs, const std::string& fold
     if (!MakeOutputFolder(folder, err))
         return EXIT_REJECTED;
     int status = EXIT_OK;
+    OutputWriter writer(err);
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const std::unique_ptr<LoadedChart> loaded = LoadChart(inputs[i], ChartInputs::Class, err);
         if (!loaded) {
@@ -53,11 +55,11 @@ int CompileClass(const std::vector<std::string>& inputs, const std::string& fold
         if (const char* why = ProgramFitText(fit)) {
             ReportFileProblem(err, inputs[i], why);
             status = EXIT_REJECTED;
-        } else if (!WriteClassOutput(outputs[i], BytesOf(image), err)) {
-            status = EXIT_REJECTED;
+        } else {
+            writer.Write(outputs[i], std::string(BytesOf(image)));
         }
     }
-    return status;
+    return writer.Finish() ? status : EXIT_REJECTED;
 }
 
 int RunCompile(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -64,10 +64,6 @@ bool OutputsInFolder(const std::vector<std::string>& inputs, const std::string& 
 // when it cannot be made or something else stands in its place.
 bool MakeOutputFolder(const std::string& folder, std::ostream& err);
 
-// Writes one output of a command given several charts, atomically; false
-// after one line that names it and says why.
-bool WriteClassOutput(const std::string& output, std::string_view bytes, std::ostream& err);
-
 // The text of a message box, as a line (or lines) on err.
 void ShowNotice(std::ostream& err, const Notice& notice);
 

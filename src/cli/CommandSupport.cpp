@@ -177,12 +177,4 @@ bool MakeOutputFolder(const std::string& folder, std::ostream& err) {
     return false;
 }
 
-bool WriteClassOutput(const std::string& output, std::string_view bytes, std::ostream& err) {
-    if (const int error = WriteFileAtomically(output, bytes)) {
-        ReportFileProblem(err, output, FormatWriteError(error));
-        return false;
-    }
-    return true;
-}
-
 } // namespace vok::cli

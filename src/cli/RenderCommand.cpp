@@ -7,6 +7,7 @@
 
 #include "cli/ChartInput.h"
 #include "cli/Command.h"
+#include "cli/OutputWriter.h"
 #include "render/ChartPicture.h"
 
 namespace vok::cli {
@@ -42,21 +43,22 @@ int RenderClass(const std::vector<std::string>& inputs, const std::string& folde
         return EXIT_REJECTED;
     PictureSession session;
     int status = EXIT_OK;
+    OutputWriter writer(err);
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const std::unique_ptr<LoadedChart> loaded = LoadChart(inputs[i], ChartInputs::Class, err);
         if (!loaded) {
             status = EXIT_REJECTED;
             continue;
         }
-        const std::string picture = RenderChartPicture(loaded->chart, view, PictureFormat::Png);
+        std::string picture = RenderChartPicture(loaded->chart, view, PictureFormat::Png);
         if (picture.empty()) {
             ReportFileProblem(err, inputs[i], "the picture could not be made");
             status = EXIT_REJECTED;
-        } else if (!WriteClassOutput(outputs[i], picture, err)) {
-            status = EXIT_REJECTED;
+        } else {
+            writer.Write(outputs[i], std::move(picture));
         }
     }
-    return status;
+    return writer.Finish() ? status : EXIT_REJECTED;
 }
 
 int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
