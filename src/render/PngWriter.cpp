@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <csetjmp>
 #include <vector>
 
@@ -18,6 +19,14 @@ constexpr int kMaxPaletteColours = 256;
 // level's in a third of the time (bench/render, BM_SheetPicturePng).
 constexpr int kCompressionLevel = 1;
 
+// The sheet's rows repeat but for the grid's lines and the chart: its
+// dotted vertical lines make every row like the one two above. Such a row
+// has nothing new to look at or to pack.
+bool SameRows(const QImage& image, int y, int above) {
+    return y >= above && std::memcmp(image.constScanLine(y), image.constScanLine(y - above),
+                                     static_cast<std::size_t>(image.width()) * sizeof(QRgb)) == 0;
+}
+
 // The distinct colours of an image in the order first met, looked up in a
 // small open-addressed table. Most pixels repeat their left neighbour's
 // colour; the lookups skip those.
@@ -28,6 +37,8 @@ public:
         const int width = image.width();
         const int height = image.height();
         for (int y = 0; y < height; ++y) {
+            if (SameRows(image, y, 2) || SameRows(image, y, 1))
+                continue;
             const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
             QRgb last = ~row[0];
             for (int x = 0; x < width; ++x) {
@@ -86,7 +97,16 @@ int BitDepthFor(int colours) {
 
 // Row y of the image as the PNG stores it: palette indexes packed at the
 // bit depth, first pixel in the highest bits, or red, green and blue bytes.
-void PackRow(const QImage& image, int y, Palette* palette, int depth, std::vector<png_byte>& row) {
+// rows[y % 2] holds row y - 2 packed, rows[(y + 1) % 2] row y - 1.
+const std::vector<png_byte>& PackRow(const QImage& image, int y, Palette* palette, int depth,
+                                     std::array<std::vector<png_byte>, 2>& rows) {
+    std::vector<png_byte>& row = rows[static_cast<std::size_t>(y % 2)];
+    if (SameRows(image, y, 2))
+        return row;
+    if (SameRows(image, y, 1)) {
+        row = rows[static_cast<std::size_t>((y + 1) % 2)];
+        return row;
+    }
     const QRgb* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     const int width = image.width();
     if (!palette) {
@@ -96,7 +116,7 @@ void PackRow(const QImage& image, int y, Palette* palette, int depth, std::vecto
             p[1] = static_cast<png_byte>(qGreen(pixels[x]));
             p[2] = static_cast<png_byte>(qBlue(pixels[x]));
         }
-        return;
+        return row;
     }
     QRgb last = ~pixels[0];
     int index = 0;
@@ -108,7 +128,7 @@ void PackRow(const QImage& image, int y, Palette* palette, int depth, std::vecto
             }
             row[static_cast<std::size_t>(x)] = static_cast<png_byte>(index);
         }
-        return;
+        return row;
     }
     // depth is 1, 2 or 4: 8, 4 or 2 pixels a byte.
     const int perByteShift = depth == 1 ? 3 : depth == 2 ? 2 : 1;
@@ -122,6 +142,7 @@ void PackRow(const QImage& image, int y, Palette* palette, int depth, std::vecto
         const int shift = 8 - depth * ((x & perByteMask) + 1);
         row[static_cast<std::size_t>(x >> perByteShift)] |= static_cast<png_byte>(index << shift);
     }
+    return row;
 }
 
 void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
@@ -145,7 +166,8 @@ struct WriteStructs {
 
 // libpng says it failed by a long jump back here: everything with a
 // destructor lives in the caller.
-bool Write(WriteStructs& s, std::string& out, const QImage& image, Palette* palette, std::vector<png_byte>& row) {
+bool Write(WriteStructs& s, std::string& out, const QImage& image, Palette* palette,
+           std::array<std::vector<png_byte>, 2>& rows) {
     if (setjmp(png_jmpbuf(s.png)))
         return false;
     png_set_write_fn(s.png, &out, &AppendBytes, &NoFlush);
@@ -172,10 +194,9 @@ bool Write(WriteStructs& s, std::string& out, const QImage& image, Palette* pale
                      PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     }
     png_write_info(s.png, s.info);
-    const int rows = image.height();
-    for (int y = 0; y < rows; ++y) {
-        PackRow(image, y, palette, depth, row);
-        png_write_row(s.png, row.data());
+    const int rowCount = image.height();
+    for (int y = 0; y < rowCount; ++y) {
+        png_write_row(s.png, PackRow(image, y, palette, depth, rows).data());
     }
     png_write_end(s.png, s.info);
     return true;
@@ -191,13 +212,14 @@ std::string EncodePng(const QImage& source) {
                              : source.convertToFormat(QImage::Format_RGB32);
     Palette palette;
     const bool fewColours = palette.Collect(image);
-    std::vector<png_byte> row(static_cast<std::size_t>(image.width()) * (fewColours ? 1 : 3));
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width()) * (fewColours ? 1 : 3);
+    std::array<std::vector<png_byte>, 2> rows{std::vector<png_byte>(rowBytes), std::vector<png_byte>(rowBytes)};
     std::string out;
     out.reserve(static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()) / 32);
     WriteStructs structs;
     if (!structs.png || !structs.info)
         return {};
-    if (!Write(structs, out, image, fewColours ? &palette : nullptr, row))
+    if (!Write(structs, out, image, fewColours ? &palette : nullptr, rows))
         return {};
     return out;
 }
