@@ -133,6 +133,17 @@ TEST(ClassCompile, WritesAProgramForEachChartIntoTheFolder) {
     EXPECT_EQ(good.status, 0) << good.err;
     EXPECT_EQ(good.err, "");
 
+    // An output that cannot be written is said in its turn; the others are written.
+    std::filesystem::remove(programs + "/b-warning.bin");
+    std::filesystem::create_directory(programs + "/b-warning.bin");
+    std::filesystem::remove(programs + "/c-error.bin");
+    const CliRun blockedOne = Cli({"compile", folder.Path("a-clean.xml"), folder.Path("b-warning.xml"),
+                                   folder.Path("d-empty.xml"), folder.Path("c-error.xml"), "-o", programs});
+    EXPECT_EQ(blockedOne.status, 1);
+    EXPECT_THAT(Lines(blockedOne.err),
+                ElementsAre(folder.Refusals()[0], "vok-cli: " + programs + "/b-warning.bin: Error: 00000015 説明: Is a directory"));
+    EXPECT_EQ(ReadFile(programs + "/c-error.bin"), ImageOf(folder.Path("c-error.xml")));
+
     // Something that is no folder in the way: nothing is written.
     std::ofstream(folder.Path("out/file")) << "x";
     const CliRun blocked = Cli({"compile", folder.Path("a-clean.xml"), folder.Path("c-error.xml"), "-o", folder.Path("out/file")});
