@@ -30,7 +30,7 @@ set(LAYER_TABLE
     "robot/hidapi      robot/ codegen/ model/ instructions/ <std> <posix> <hidapi> <udev>"
     "sim               sim/ instructions/ <std> <expat> <png>"
     "check             check/ codegen/ model/ instructions/ <std>"
-    "render            render/ sim/ codegen/ model/ instructions/ <std> <posix> <qt>"
+    "render            render/ sim/ codegen/ model/ instructions/ <std> <posix> <png> <qt>"
     "widgets           widgets/ <std> <qt>"
     "simview           simview/ sim/ widgets/ instructions/ <std> <qt>"
     "editor            editor/ widgets/ document/ robot/ render/ codegen/ model/ instructions/ <std> <posix> <qt>"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and runs every one of them, reporting the
-# median of repeated runs. Extra arguments go to each benchmark binary.
+# median of repeated runs, then times vok-cli render against Dia's export of
+# the same chart (bench/render/compare-dia.sh, which installs Dia, the
+# yardstick, when it is missing). Extra arguments go to each benchmark binary.
 #   VOK_BENCH_DISK  a folder on a real disk (not tmpfs) for the benchmarks of
 #                   saving with fsync and rename; the repository's by default
 set -euo pipefail
@@ -14,3 +16,5 @@ for b in "$build_dir"/bench/vok_bench_*; do
     echo "== $(basename "$b")"
     "$b" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true "$@"
 done
+echo "== vok-cli render against dia --export"
+BUILD_DIR="$build_dir" bash bench/render/compare-dia.sh

@@ -1,69 +1,94 @@
 // compile and resave: open a chart as a freshly started editor does, then
-// write what the editor would send or save.
+// write what the editor would send or save. compile takes a class's charts
+// too, writing each program into a folder.
 
 #include <ostream>
 #include <string_view>
 
+#include "cli/ChartInput.h"
 #include "cli/Command.h"
+#include "cli/OutputWriter.h"
 #include "codegen/TNKProgramManager.h"
 #include "document/ChartFile.h"
-#include "model/StandaloneChart.h"
 
 namespace vok::cli {
 
 namespace {
 
-// Reads the chart named on the command line into a fresh chart; the exit
-// status to stop with when that fails. There is no message area: a line the
-// editor would log there repeats the message already on standard error.
-struct LoadedChart {
-    explicit LoadedChart(std::ostream& err) : prompts(err) {}
-    StderrPrompts prompts;
-    StandaloneChart fresh;
-    REPORT_HEADER report;
-    std::string output;
-};
-
-int LoadChart(const std::vector<std::string>& args, LoadedChart& loaded, std::ostream& err) {
-    std::string input;
-    if (!ParseInputOutput(args, input, loaded.output, err))
-        return EXIT_USAGE;
-    if (const FileResult read = ReadChartFile(loaded.fresh.chart, input, loaded.report); !read) {
-        ReportUnreadable(err, input, read);
-        return EXIT_REJECTED;
-    }
-    return EXIT_OK;
+std::string_view BytesOf(const ProgramImage& image) {
+    return {reinterpret_cast<const char*>(image.data()), image.size()};
 }
 
-int RunCompile(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    LoadedChart loaded(err);
-    if (const int status = LoadChart(args, loaded, err))
-        return status;
+// There is no message area: a line the editor would log there repeats the
+// message already on standard error.
+int CompileOne(const std::string& input, const std::string& output, std::ostream& out, std::ostream& err) {
+    const std::unique_ptr<LoadedChart> loaded = LoadChart(input, ChartInputs::One, err);
+    if (!loaded)
+        return EXIT_REJECTED;
     ProgramFit fit = ProgramFit::Fits;
-    const ProgramImage image = BuildProgramImage(loaded.fresh.chart, fit);
+    const ProgramImage image = BuildProgramImage(loaded->chart, fit);
     // The robot would not get every symbol: no program is written, as none
     // is sent.
     if (const char* why = ProgramFitText(fit)) {
         ShowNotice(err, Notice{why, MessageIcon::Warning});
         return EXIT_REJECTED;
     }
-    const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
-    return WriteOutput(loaded.output, bytes, out, err) ? EXIT_OK : EXIT_REJECTED;
+    return WriteOutput(output, BytesOf(image), out, err) ? EXIT_OK : EXIT_REJECTED;
+}
+
+int CompileClass(const std::vector<std::string>& inputs, const std::string& folder, std::ostream& err) {
+    std::vector<std::string> outputs;
+    if (!OutputsInFolder(inputs, folder, ".bin", outputs, err))
+        return EXIT_USAGE;
+    if (!MakeOutputFolder(folder, err))
+        return EXIT_REJECTED;
+    int status = EXIT_OK;
+    OutputWriter writer(err);
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const std::unique_ptr<LoadedChart> loaded = LoadChart(inputs[i], ChartInputs::Class, err);
+        if (!loaded) {
+            status = EXIT_REJECTED;
+            continue;
+        }
+        ProgramFit fit = ProgramFit::Fits;
+        const ProgramImage image = BuildProgramImage(loaded->chart, fit);
+        if (const char* why = ProgramFitText(fit)) {
+            ReportFileProblem(err, inputs[i], why);
+            status = EXIT_REJECTED;
+        } else {
+            writer.Write(outputs[i], std::string(BytesOf(image)));
+        }
+    }
+    return writer.Finish() ? status : EXIT_REJECTED;
+}
+
+int RunCompile(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> inputs;
+    std::string output;
+    if (!ParseInputsOutput(args, inputs, output, err))
+        return EXIT_USAGE;
+    return inputs.size() == 1 ? CompileOne(inputs[0], output, out, err) : CompileClass(inputs, output, err);
 }
 
 int RunResave(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    LoadedChart loaded(err);
-    if (const int status = LoadChart(args, loaded, err))
-        return status;
-    const std::string text = ChartDocumentText(loaded.fresh.chart, loaded.report);
-    return WriteOutput(loaded.output, text, out, err) ? EXIT_OK : EXIT_REJECTED;
+    std::string input;
+    std::string output;
+    if (!ParseInputOutput(args, input, output, err))
+        return EXIT_USAGE;
+    const std::unique_ptr<LoadedChart> loaded = LoadChart(input, ChartInputs::One, err);
+    if (!loaded)
+        return EXIT_REJECTED;
+    const std::string text = ChartDocumentText(loaded->chart, loaded->report);
+    return WriteOutput(output, text, out, err) ? EXIT_OK : EXIT_REJECTED;
 }
 
 } // namespace
 
 extern const Command kCompileCommand{
-    "compile", "CHART.xml -o PROGRAM.bin",
-    "write the 512-byte program image that the editor would send to the robot", &RunCompile};
+    "compile", "CHART.xml -o PROGRAM.bin | CHART.xml... -o FOLDER",
+    "write the 512-byte program image that the editor would send to the robot; for several charts, "
+    "one CHART.bin each into FOLDER",
+    &RunCompile};
 
 extern const Command kResaveCommand{
     "resave", "CHART.xml -o OUT.xml",

@@ -15,6 +15,7 @@ enum ExitStatus : int {
     EXIT_OK = 0,       // done
     EXIT_REJECTED = 1, // the input was refused or the output could not be written
     EXIT_USAGE = 2,    // the command line was wrong
+    EXIT_WARNINGS = 3, // check: warnings only
 };
 
 struct Command {
@@ -45,6 +46,23 @@ private:
 // err, when the arguments do not have that shape.
 bool ParseInputOutput(const std::vector<std::string>& args, std::string& input, std::string& output,
                       std::ostream& err);
+
+// "IN... -o OUT" for a command that takes several charts: the charts in the
+// order given. The same reasons as ParseInputOutput when the shape is wrong;
+// without needOutput, -o is not taken at all.
+bool ParseInputsOutput(const std::vector<std::string>& args, std::vector<std::string>& inputs,
+                       std::string& output, std::ostream& err, bool needOutput = true);
+
+// For a command given several charts, -o names a folder: the file in it for
+// each chart, named as the chart with `extension` (".bin", ".png"). False
+// with the reason on err when -o is "-" or two charts would be written to
+// one file.
+bool OutputsInFolder(const std::vector<std::string>& inputs, const std::string& folder,
+                     const char* extension, std::vector<std::string>& outputs, std::ostream& err);
+
+// Makes the output folder when it is not there; false with the reason on err
+// when it cannot be made or something else stands in its place.
+bool MakeOutputFolder(const std::string& folder, std::ostream& err);
 
 // The text of a message box, as a line (or lines) on err.
 void ShowNotice(std::ostream& err, const Notice& notice);

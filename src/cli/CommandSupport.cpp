@@ -1,7 +1,12 @@
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <ostream>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "cli/ChartInput.h"
 #include "cli/Command.h"
 #include "document/AtomicFile.h"
 #include "document/FileResult.h"
@@ -103,6 +108,73 @@ bool ParseInputOutput(const std::vector<std::string>& args, std::string& input, 
         return false;
     }
     return true;
+}
+
+} // namespace vok::cli
+
+namespace vok::cli {
+
+bool ParseInputsOutput(const std::vector<std::string>& args, std::vector<std::string>& inputs,
+                       std::string& output, std::ostream& err, bool needOutput) {
+    inputs.clear();
+    output.clear();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (needOutput && (a == "-o" || a == "--output")) {
+            if (i + 1 >= args.size()) {
+                err << "vok-cli: " << a << " needs a file name\n";
+                return false;
+            }
+            if (!output.empty()) {
+                err << "vok-cli: more than one output file\n";
+                return false;
+            }
+            output = args[++i];
+        } else if (a.size() > 1 && a[0] == '-') {
+            err << "vok-cli: unknown option " << a << '\n';
+            return false;
+        } else {
+            inputs.push_back(a);
+        }
+    }
+    if (inputs.empty() || (needOutput && output.empty())) {
+        err << "vok-cli: " << (inputs.empty() ? "no chart file given" : "no output file given (-o)") << '\n';
+        return false;
+    }
+    return true;
+}
+
+bool OutputsInFolder(const std::vector<std::string>& inputs, const std::string& folder,
+                     const char* extension, std::vector<std::string>& outputs, std::ostream& err) {
+    if (folder == "-") {
+        err << "vok-cli: with several charts, -o names a folder\n";
+        return false;
+    }
+    outputs.clear();
+    for (const std::string& input : inputs) {
+        const std::filesystem::path name = std::filesystem::path(input).filename();
+        std::string stem = name.stem().string();
+        if (stem.empty() || stem == "." || stem == "..")
+            stem = name.string().empty() ? "chart" : name.string();
+        const std::string output = (std::filesystem::path(folder) / (stem + extension)).string();
+        if (std::find(outputs.begin(), outputs.end(), output) != outputs.end()) {
+            err << "vok-cli: two charts would both be written to " << output << '\n';
+            return false;
+        }
+        outputs.push_back(output);
+    }
+    return true;
+}
+
+bool MakeOutputFolder(const std::string& folder, std::ostream& err) {
+    if (::mkdir(folder.c_str(), 0777) == 0)
+        return true;
+    const int error = errno;
+    struct stat st {};
+    if (error == EEXIST && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return true;
+    ReportFileProblem(err, folder, error == EEXIST ? "not a folder" : std::strerror(error));
+    return false;
 }
 
 } // namespace vok::cli

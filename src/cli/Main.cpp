@@ -32,7 +32,8 @@ void PrintUsage(std::ostream& os) {
     os << "\n"
           "Exit status: 0 done; 1 the input was refused, the output could not be\n"
           "written, no robot was found or the transfer failed (the reason on\n"
-          "standard error; no output is left behind); 2 a wrong command line.\n";
+          "standard error; no output is left behind); 2 a wrong command line;\n"
+          "3 check found warnings and no error.\n";
 }
 
 int Usage(const std::string& problem) {

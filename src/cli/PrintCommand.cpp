@@ -1,11 +1,11 @@
-// print: the chart's report as the editor prints it, into a PDF file, for a
-// teacher who prints a whole class's charts at once. Works without a display.
+// print: the chart's report as the editor prints it, into a PDF file; given
+// a class's charts, one PDF with a page for each in the order given. Works
+// without a display.
 
 #include <ostream>
 
+#include "cli/ChartInput.h"
 #include "cli/Command.h"
-#include "document/ChartFile.h"
-#include "model/StandaloneChart.h"
 #include "render/ChartPicture.h"
 #include "render/ReportPrintDate.h"
 #include "render/ReportPrintPdf.h"
@@ -13,6 +13,47 @@
 namespace vok::cli {
 
 namespace {
+
+int PrintOne(const std::string& input, const std::string& output, ReportPaper paper, std::ostream& out,
+             std::ostream& err) {
+    const std::unique_ptr<LoadedChart> loaded = LoadChart(input, ChartInputs::One, err);
+    if (!loaded)
+        return EXIT_REJECTED;
+    PictureSession session;
+    const std::string pdf = RenderReportPdf(loaded->chart, loaded->report, render::TodayReportDate(), paper);
+    if (pdf.empty()) {
+        err << "vok-cli: the report could not be made\n";
+        return EXIT_REJECTED;
+    }
+    return WriteOutput(output, pdf, out, err) ? EXIT_OK : EXIT_REJECTED;
+}
+
+int PrintClass(const std::vector<std::string>& inputs, const std::string& output, ReportPaper paper,
+               std::ostream& out, std::ostream& err) {
+    PictureSession session;
+    ReportPdfBook book(paper, render::TodayReportDate());
+    int status = EXIT_OK;
+    for (const std::string& input : inputs) {
+        // One chart at a time: its page is drawn before the next is read.
+        const std::unique_ptr<LoadedChart> loaded = LoadChart(input, ChartInputs::Class, err);
+        if (!loaded) {
+            status = EXIT_REJECTED;
+        } else if (!book.AddPage(loaded->chart, loaded->report)) {
+            ReportFileProblem(err, input, "the report could not be made");
+            status = EXIT_REJECTED;
+        }
+    }
+    if (book.Pages() == 0) {
+        err << "vok-cli: no chart could be read; no PDF is written\n";
+        return EXIT_REJECTED;
+    }
+    const std::string pdf = book.Finish();
+    if (pdf.empty()) {
+        err << "vok-cli: the report could not be made\n";
+        return EXIT_REJECTED;
+    }
+    return WriteOutput(output, pdf, out, err) ? status : EXIT_REJECTED;
+}
 
 int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> rest;
@@ -38,37 +79,21 @@ int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
         paperGiven = true;
     }
-    std::string input;
+    std::vector<std::string> inputs;
     std::string output;
-    if (!ParseInputOutput(rest, input, output, err))
+    if (!ParseInputsOutput(rest, inputs, output, err))
         return EXIT_USAGE;
-
-    StandaloneChart fresh;
-    REPORT_HEADER report;
-    if (const FileResult read = ReadChartFile(fresh.chart, input, report); !read) {
-        ReportUnreadable(err, input, read);
-        return EXIT_REJECTED;
-    }
-    // Reading selects what it read; the printout shows nothing selected.
-    fresh.chart.ClearSelection();
-
-    PictureSession session;
-    const std::string pdf = RenderReportPdf(fresh.chart, report, render::TodayReportDate(), paper);
-    if (pdf.empty()) {
-        err << "vok-cli: the report could not be made\n";
-        return EXIT_REJECTED;
-    }
-    if (!WriteOutput(output, pdf, out, err))
-        return EXIT_REJECTED;
-    return EXIT_OK;
+    return inputs.size() == 1 ? PrintOne(inputs[0], output, paper, out, err)
+                              : PrintClass(inputs, output, paper, out, err);
 }
 
 } // namespace
 
 extern const Command kPrintCommand{
-    "print", "CHART.xml -o REPORT.pdf [--paper SIZE]",
+    "print", "CHART.xml... -o REPORT.pdf [--paper SIZE]",
     "print the report as the editor does (date, header, comment and chart on one page) into a "
-    "PDF file; A4 portrait unless --paper gives A3, A4, A5, B4, B5 (JIS), Letter or Legal",
+    "PDF file, a page for each chart in the order given; A4 portrait unless --paper gives A3, A4, "
+    "A5, B4, B5 (JIS), Letter or Legal",
     &RunPrint};
 
 } // namespace vok::cli

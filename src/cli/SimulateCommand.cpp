@@ -8,11 +8,10 @@
 #include <optional>
 #include <ostream>
 
+#include "cli/ChartInput.h"
 #include "cli/Command.h"
 #include "codegen/PortSensors.h"
 #include "codegen/TNKProgramManager.h"
-#include "document/ChartFile.h"
-#include "model/StandaloneChart.h"
 #include "robot/MachineCodeFile.h"
 #include "sim/FieldFile.h"
 #include "sim/RobotModel.h"
@@ -47,7 +46,7 @@ using sim::StopReason;
 constexpr double kMaxSeconds = 3600; // an hour: a lesson's worth, and a trace of some 30 MB
 
 struct SimulateArgs {
-    std::string input;
+    std::vector<std::string> inputs;
     bool machineCode = false;
     std::string field = "empty";
     int ticks = 60 * sim::model::TICKS_PER_SECOND;
@@ -104,11 +103,7 @@ bool ParseSimulateArgs(const std::vector<std::string>& args, SimulateArgs& s, st
             continue;
         }
         if (a.size() < 2 || a[0] != '-') {
-            if (!s.input.empty()) {
-                err << "vok-cli: unexpected argument " << a << '\n';
-                return false;
-            }
-            s.input = a;
+            s.inputs.push_back(a);
             continue;
         }
         static const char* const kValued[] = {"--field", "--seconds", "--trace", "--picture", "--port3",
@@ -176,9 +171,19 @@ bool ParseSimulateArgs(const std::vector<std::string>& args, SimulateArgs& s, st
             return false;
         }
     }
-    if (s.input.empty()) {
+    if (s.inputs.empty()) {
         err << "vok-cli: no " << (s.machineCode ? "machine-code" : "chart") << " file given\n";
         return false;
+    }
+    if (s.inputs.size() > 1) {
+        // A class's charts: one line each, nothing more.
+        for (const auto& [given, option] : {std::pair{s.machineCode, "--bin"}, std::pair{!s.trace.empty(), "--trace"},
+                                            std::pair{!s.picture.empty(), "--picture"}}) {
+            if (given) {
+                err << "vok-cli: " << option << " takes one file, not several\n";
+                return false;
+            }
+        }
     }
 #ifdef VOK_HAVE_RENDER
     PictureFormat format;
@@ -198,37 +203,38 @@ bool ParseSimulateArgs(const std::vector<std::string>& args, SimulateArgs& s, st
 // The program image and, from the chart, what its sensor symbols say sits
 // on ports 3 and 4. False after the usual messages when the input cannot be
 // read.
-bool ReadProgram(const SimulateArgs& s, sim::ProgramImage& image, ChartPortSensors& ports, std::ostream& err) {
+bool ReadProgram(const SimulateArgs& s, const std::string& input, ChartInputs inputs, sim::ProgramImage& image,
+                 ChartPortSensors& ports, std::ostream& err) {
     if (s.machineCode) {
         CMachineData::Bytes bytes;
-        if (const int result = ReadMachineCodeFile(s.input, bytes)) {
+        if (const int result = ReadMachineCodeFile(input, bytes)) {
             StderrPrompts(err).MessageBox(MachineCodeFileMessage(result), MessageIcon::Warning);
             return false;
         }
         std::copy(bytes.begin(), bytes.end(), image.begin());
         return true;
     }
-    StandaloneChart fresh;
-    REPORT_HEADER report;
-    if (const FileResult read = ReadChartFile(fresh.chart, s.input, report); !read) {
-        ReportUnreadable(err, s.input, read);
+    const std::unique_ptr<LoadedChart> loaded = LoadChart(input, inputs, err);
+    if (!loaded)
         return false;
-    }
-    const ProgramImage built = BuildProgramImage(fresh.chart);
+    const ProgramImage built = BuildProgramImage(loaded->chart);
     std::copy(built.begin(), built.end(), image.begin());
-    ports = PortSensorsOf(fresh.chart);
+    ports = PortSensorsOf(loaded->chart);
     return true;
 }
 
-// Set on the command line, else as the chart's symbols say, else a line sensor.
+// Set on the command line, else as the chart's symbols say, else a line
+// sensor. A chart that reads the port as both is simulated with the first
+// and said so, naming the chart when there are several.
 isa::PortSensor PortOf(const std::optional<isa::PortSensor>& given, isa::PortSensor chart, bool mixed, int port,
-                       std::ostream& err) {
+                       const std::string& chartName, std::ostream& err) {
     if (given)
         return *given;
     if (chart == isa::PortSensor::None)
         return isa::PortSensor::Line;
     if (mixed)
-        err << "vok-cli: the chart reads port " << port << " both as an infrared and as a line sensor; simulating "
+        err << "vok-cli: " << (chartName.empty() ? "the chart" : chartName + ":") << " reads port " << port
+            << " both as an infrared and as a line sensor; simulating "
             << (chart == isa::PortSensor::Line ? "line" : "ir") << " (choose with --port" << port << ")\n";
     return chart;
 }
@@ -259,22 +265,30 @@ std::string HowItEnded(const sim::RunResult& run) {
     return {};
 }
 
-int RunSimulate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    SimulateArgs s;
-    if (!ParseSimulateArgs(args, s, err))
-        return EXIT_USAGE;
+std::string PoseText(const sim::Pose& p) {
+    char pose[256];
+    std::snprintf(pose, sizeof pose, sim::texts::kRobotPose, sim::FixedDecimals(p.x, 1).c_str(),
+                  sim::FixedDecimals(p.y, 1).c_str(), sim::FixedDecimals(p.heading, 1).c_str());
+    return pose;
+}
 
+bool Stopped(const sim::RunResult& run) {
+    return run.reason != StopReason::End && run.reason != StopReason::TimeLimit;
+}
+
+int SimulateOne(SimulateArgs& s, std::ostream& out, std::ostream& err) {
+    const std::string& input = s.inputs.front();
     sim::ProgramImage image{};
     ChartPortSensors chartPorts;
-    if (!ReadProgram(s, image, chartPorts, err))
+    if (!ReadProgram(s, input, ChartInputs::One, image, chartPorts, err))
         return EXIT_REJECTED;
     const sim::FieldRead field = sim::LoadField(s.field);
     if (!field.ok) {
         ReportUnreadableField(err, s.field, field.problem);
         return EXIT_REJECTED;
     }
-    s.robot.port3 = PortOf(s.port3, chartPorts.port3, chartPorts.port3Mixed, 3, err);
-    s.robot.port4 = PortOf(s.port4, chartPorts.port4, chartPorts.port4Mixed, 4, err);
+    s.robot.port3 = PortOf(s.port3, chartPorts.port3, chartPorts.port3Mixed, 3, {}, err);
+    s.robot.port4 = PortOf(s.port4, chartPorts.port4, chartPorts.port4Mixed, 4, {}, err);
 
     const sim::RunResult run = sim::Simulate(image, s.robot, field.field, s.ticks);
 
@@ -305,25 +319,67 @@ int RunSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
 #endif
     // With the trace on standard output the summary goes to standard error.
     std::ostream& summary = s.trace == "-" ? err : out;
-    const bool stopped = run.reason != StopReason::End && run.reason != StopReason::TimeLimit;
+    const bool stopped = Stopped(run);
     (stopped ? err : summary) << HowItEnded(run) << "（" << Seconds(run.ticks) << " 秒）\n";
-    char pose[256];
-    std::snprintf(pose, sizeof pose, sim::texts::kRobotPose, sim::FixedDecimals(run.finalPose.x, 1).c_str(),
-                  sim::FixedDecimals(run.finalPose.y, 1).c_str(), sim::FixedDecimals(run.finalPose.heading, 1).c_str());
-    summary << pose << '\n';
+    summary << PoseText(run.finalPose) << '\n';
     return stopped ? EXIT_REJECTED : EXIT_OK;
+}
+
+// A class's charts on one field: a line for each, so that a teacher sees
+// who solved the course.
+int SimulateClass(SimulateArgs& s, std::ostream& out, std::ostream& err) {
+    const sim::FieldRead field = sim::LoadField(s.field);
+    if (!field.ok) {
+        ReportUnreadableField(err, s.field, field.problem);
+        return EXIT_REJECTED;
+    }
+    int status = EXIT_OK;
+    for (const std::string& input : s.inputs) {
+        sim::ProgramImage image{};
+        ChartPortSensors chartPorts;
+        out.flush(); // the lines stay in the order of the charts
+        if (!ReadProgram(s, input, ChartInputs::Class, image, chartPorts, err)) {
+            status = EXIT_REJECTED;
+            continue;
+        }
+        sim::RobotConfig robot = s.robot;
+        robot.port3 = PortOf(s.port3, chartPorts.port3, chartPorts.port3Mixed, 3, input, err);
+        robot.port4 = PortOf(s.port4, chartPorts.port4, chartPorts.port4Mixed, 4, input, err);
+        const sim::RunResult run = sim::Simulate(image, robot, field.field, s.ticks);
+        if (Stopped(run))
+            status = EXIT_REJECTED;
+        out << input << ": " << HowItEnded(run) << "（" << Seconds(run.ticks) << " 秒）、" << PoseText(run.finalPose);
+        if (field.field.goal) {
+            char goal[128];
+            if (run.goalTicks >= 0)
+                std::snprintf(goal, sizeof goal, sim::texts::kGoalReached, Seconds(run.goalTicks).c_str());
+            else
+                std::snprintf(goal, sizeof goal, "%s", sim::texts::kGoalMissed);
+            out << "、" << goal;
+        }
+        out << '\n';
+    }
+    return status;
+}
+
+int RunSimulate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    SimulateArgs s;
+    if (!ParseSimulateArgs(args, s, err))
+        return EXIT_USAGE;
+    return s.inputs.size() == 1 ? SimulateOne(s, out, err) : SimulateClass(s, out, err);
 }
 
 } // namespace
 
 extern const Command kSimulateCommand{
     "simulate",
-    "CHART.xml | --bin PROGRAM.bin [--field NAME|FILE] [--seconds N] [--trace OUT.csv] [--picture OUT.png|OUT.svg] "
+    "CHART.xml... | --bin PROGRAM.bin [--field NAME|FILE] [--seconds N] [--trace OUT.csv] [--picture OUT.png|OUT.svg] "
     "[--port3 line|ir] [--port4 line|ir] [--trim P] [--battery dry|rechargeable] [--motor A|B|C]",
     "run the program in the robot simulator on a field (empty, line, maze, arena or a field file; empty "
     "by default) for up to N seconds (60); say how it ended and where the robot stands; --trace writes "
-    "every tick as CSV, --picture the field with the robot's way. Exit status 1 when the run stopped on "
-    "an unlinked exit, a bad instruction or too many loops",
+    "every tick as CSV, --picture the field with the robot's way. Several charts get a line each: how "
+    "the run ended, when, where the robot stands and, on a field with a goal zone, whether it got there. "
+    "Exit status 1 when a run stopped on an unlinked exit, a bad instruction or too many loops",
     &RunSimulate};
 
 } // namespace vok::cli

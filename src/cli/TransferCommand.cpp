@@ -4,14 +4,10 @@
 #include <memory>
 #include <ostream>
 
+#include "cli/ChartInput.h"
 #include "cli/Command.h"
 #include "document/AtomicFile.h"
-#include "document/ChartFile.h"
 #include "document/FileResult.h"
-#include "model/FlowObjectManager.h"
-#include "model/NameTables.h"
-#include "model/QEVAAddrGenerator.h"
-#include "model/UidGenerator.h"
 #include "robot/MachineCodeFile.h"
 #include "robot/TransferJob.h"
 #include "robot/VirtualRobot.h"
@@ -80,10 +76,7 @@ int RunTransfer(const std::vector<std::string>& args, std::ostream& out, std::os
         return EXIT_USAGE;
     StderrPrompts prompts(err);
 
-    UidGenerator ids;
-    QEVAAddrGenerator addresses;
-    NameTables names;
-    CFlowObjectManager chart(ChartServices{ids, addresses, names});
+    std::unique_ptr<LoadedChart> loaded;
     TransferJob job;
     if (t.machineCode) {
         CMachineData::Bytes bytes;
@@ -93,12 +86,10 @@ int RunTransfer(const std::vector<std::string>& args, std::ostream& out, std::os
         }
         job.machineCode = bytes;
     } else {
-        REPORT_HEADER report;
-        if (const FileResult read = ReadChartFile(chart, t.input, report); !read) {
-            ReportUnreadable(err, t.input, read);
+        loaded = LoadChart(t.input, ChartInputs::One, err);
+        if (!loaded)
             return EXIT_REJECTED;
-        }
-        job.chart = &chart;
+        job.chart = &loaded->chart;
     }
 
     std::unique_ptr<VirtualRobot> virtualRobot;

@@ -11,6 +11,10 @@ namespace vok {
 namespace {
 
 constexpr const char* kUnknown = "??";
+constexpr const char* kStartText = "開始";
+constexpr const char* kEndText = "終了";
+constexpr const char* kLoopBeginText = "くり返し";
+constexpr const char* kLoopEndText = "もどる";
 
 // Draws one symbol with the pens, brush and text colour of its state and
 // leaves the canvas as it found it.
@@ -50,8 +54,8 @@ void DrawTerminal(SymbolScope& s, const IFLOWOBJECT& symbol) {
     c.MoveTo({L + 24, T + 48});
     c.ArcTo({L + 49, T + 1, L + 97, T + 48}, {L + 72, T + 49}, {L + 72, T + 1});
     const char* label = symbol.Settings().placeholder ? kUnknown
-                        : symbol.Kind() == KIND_START ? "開始"
-                                                      : "終了";
+                        : symbol.Kind() == KIND_START ? kStartText
+                                                      : kEndText;
     s.Text(b, label, FontKind::Label);
 }
 
@@ -104,7 +108,7 @@ void DrawLoopBegin(SymbolScope& s, const IFLOWOBJECT& symbol) {
         return;
     }
     const Rect upper{b.left, b.top, b.right, b.bottom - (b.bottom - b.top) / 2};
-    s.Text(upper, "くり返し", FontKind::Label);
+    s.Text(upper, kLoopBeginText, FontKind::Label);
     s.Text(upper.Offset(0, upper.Height()), LoopCountText(LoopCountOf(symbol.Code())),
            FontKind::Label);
 }
@@ -122,7 +126,7 @@ void DrawLoopEnd(SymbolScope& s, const IFLOWOBJECT& symbol) {
     const int midY = T + (B - T) / 2;
     s.Canvas().Polygon(
         {{L + 1, T + 1}, {L + 1, midY}, {L + c + 1, B}, {R - c, B}, {R, midY}, {R, T + 1}});
-    s.Text(b, "もどる", FontKind::Label);
+    s.Text(b, kLoopEndText, FontKind::Label);
 }
 
 } // namespace
@@ -208,6 +212,41 @@ MotionFields MotionFieldsOf(CodePair code) {
 
 int LoopCountOf(CodePair code) {
     return code.InstructionByte(isa::LOOP_COUNT_BYTE);
+}
+
+namespace {
+
+// The time text without the ideographic space that keeps it off the symbol's edge.
+std::string TrimmedTimeText(int hundredths) {
+    static const std::string space = "　";
+    std::string text = TimeText(hundredths);
+    if (text.size() >= space.size() && text.compare(text.size() - space.size(), space.size(), space) == 0)
+        text.erase(text.size() - space.size());
+    return text;
+}
+
+} // namespace
+
+std::string SymbolLabel(const IFLOWOBJECT& symbol) {
+    const int kind = symbol.Kind();
+    if (!IsSymbolKind(kind) || symbol.Settings().placeholder)
+        return kUnknown;
+    switch (kind) {
+    case KIND_START:
+        return kStartText;
+    case KIND_END:
+        return kEndText;
+    case KIND_SENSOR:
+        return SensorText(symbol.Settings().typeIndex);
+    case KIND_LOOPBEGIN:
+        return std::string(kLoopBeginText) + " " + LoopCountText(LoopCountOf(symbol.Code()));
+    case KIND_LOOPEND:
+        return kLoopEndText;
+    default: {
+        const MotionFields f = MotionFieldsOf(symbol.Code());
+        return MotionText(f.motion) + " " + TrimmedTimeText(f.time);
+    }
+    }
 }
 
 void SymbolDrawing::PaintSymbol(ICanvas& canvas, const IFLOWOBJECT& symbol, bool highlighted) {

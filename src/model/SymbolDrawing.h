@@ -35,6 +35,10 @@ MotionFields MotionFieldsOf(CodePair code);
 // Record byte 7 of a loop begin.
 int LoopCountOf(CodePair code);
 
+// A symbol's label on one line, as the work area shows it: "開始", "前進 1.50 秒",
+// "ﾀｯﾁ右", "くり返し 3 回", "もどる"; "??" where the symbol shows "??".
+std::string SymbolLabel(const IFLOWOBJECT& symbol);
+
 class SymbolDrawing final : public ISymbolPainter {
 public:
     void PaintSymbol(ICanvas& canvas, const IFLOWOBJECT& symbol, bool highlighted) override;

@@ -13,11 +13,11 @@
 #include "model/FlowObjectManager.h"
 #include "model/GridSheet.h"
 #include "render/ChartView.h"
+#include "render/PngWriter.h"
 #include "render/QtCanvas.h"
 
 namespace vok {
 
-using render::NormalViewState;
 
 namespace {
 
@@ -43,28 +43,21 @@ QRect PictureRect(const CFlowObjectManager& chart, PictureView view) {
 }
 
 std::string RenderPng(const CFlowObjectManager& chart, PictureView view, const QRect& rect) {
+    // One image, painted once and encoded from where it lies: a sheet's
+    // picture is 20 MB of pixels, and no copy of it is made.
     QImage image(rect.size(), QImage::Format_RGB32);
     if (image.isNull())
         return {};
     {
         QPainter painter(&image);
         if (view == PictureView::Sheet) {
-            render::PaintNormalView(painter, image.rect(), chart, NormalViewState{});
+            render::PaintSheet(painter, chart);
         } else {
             painter.fillRect(image.rect(), Qt::white);
             render::PaintPlainChart(painter, chart, rect.topLeft());
         }
     }
-    // A picture without colour (the whole chart as printed) is written as
-    // grey levels: the same pixels, a third of the data to compress.
-    if (image.allGray())
-        image.convertTo(QImage::Format_Grayscale8);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        return {};
-    return ToBytes(data);
+    return render::EncodePng(image);
 }
 
 std::string RenderSvg(const CFlowObjectManager& chart, PictureView view, const QRect& rect) {

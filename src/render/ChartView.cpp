@@ -72,6 +72,17 @@ void DrawNormalView(QPainter& painter, const QRect& area, const CFlowObjectManag
 
 } // namespace
 
+void PaintSheet(QPainter& painter, const CFlowObjectManager& chart) {
+    // As DrawNormalView at scroll position 0 over the whole sheet, whose
+    // background the grid sheet covers.
+    painter.save();
+    painter.setClipRect(kSheetImageRect, Qt::IntersectClip);
+    QtCanvas canvas(painter);
+    DrawGridSheet(canvas);
+    chart.Draw(canvas, true, false, false);
+    painter.restore();
+}
+
 void PaintNormalView(QPainter& painter, const QRect& area, const CFlowObjectManager& chart,
                      const NormalViewState& state) {
     if (area.isEmpty())

@@ -25,6 +25,12 @@ struct NormalViewState {
 void PaintNormalView(QPainter& painter, const QRect& area, const CFlowObjectManager& chart,
                      const NormalViewState& state);
 
+// The whole sheet at the normal view's scroll position 0 into a painter on
+// an image of the sheet's picture's size (1921 x 2689): the pixels the work
+// area shows, the grid drawn straight into it rather than copied from the
+// kept grid picture, for a picture of the sheet that is made once.
+void PaintSheet(QPainter& painter, const CFlowObjectManager& chart);
+
 // Whole view into area: white, and the chart without highlights or connector
 // marks, drawn at one pixel per unit and then shrunk with smooth scaling to
 // fit 24 pixels less than the area in each direction, aspect kept, never

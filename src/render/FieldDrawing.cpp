@@ -22,6 +22,8 @@ const QColor kLightColour(255, 224, 102, 150);
 const QColor kBeaconColour(220, 30, 30);
 const QColor kStartColour(0, 150, 60);
 const QColor kPathColour(31, 95, 208);
+const QColor kGoalColour(0, 170, 80);
+const QColor kGoalFill(0, 200, 90, 50);
 
 QPointF At(const sim::Frame& f, double ahead, double right) {
     const sim::Vec2 p = f.At(ahead, right);
@@ -91,6 +93,12 @@ void DrawField(QPainter& painter, const sim::Field& field, const QImage& floor, 
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(area);
     }
+    if (field.goal) {
+        // Under everything that stands on the floor: a zone marked on it.
+        painter.setPen(DevicePen(kGoalColour, 2, Qt::DashLine));
+        painter.setBrush(kGoalFill);
+        painter.drawRect(QRectF(field.goal->x, field.goal->y, field.goal->width, field.goal->height));
+    }
     painter.setPen(Qt::NoPen);
     for (const sim::FieldCircle& light : field.lights) {
         painter.setBrush(kLightColour);
@@ -126,6 +134,9 @@ void DrawField(QPainter& painter, const sim::Field& field, const QImage& floor, 
             DrawLabel(painter, {can.x, can.y}, QString::fromUtf8(texts::kFieldObstacle), points);
         for (const sim::Beacon& beacon : field.beacons)
             DrawLabel(painter, {beacon.x, beacon.y + 30}, QString::fromUtf8(texts::kFieldBeacon), points);
+        if (field.goal)
+            DrawLabel(painter, {field.goal->x + field.goal->width / 2, field.goal->y + field.goal->height / 2},
+                      QString::fromUtf8(texts::kFieldGoal), points);
         DrawLabel(painter, {field.start.x, field.start.y}, QString::fromUtf8(texts::kFieldStart), points);
     }
     painter.restore();

@@ -9,6 +9,7 @@ inline constexpr const char* kFieldWall = "かべ";
 inline constexpr const char* kFieldObstacle = "障害物";
 inline constexpr const char* kFieldBeacon = "ビーコン";
 inline constexpr const char* kFieldLight = "ライト";
+inline constexpr const char* kFieldGoal = "ゴール";
 
 // The footer of a printed page: the field's name, the page, its place
 // among the pages.

@@ -97,22 +97,18 @@ double ReportChartScale(const PrintDeviceMetrics& m, int right, int bottom) {
                     static_cast<double>(m.printableHeight) / windowY);
 }
 
-bool PrintReportPage(QPagedPaintDevice& device, const ReportPageContent& content,
-                     ReportPageLayout* layoutOut) {
+void DrawReportPage(QPainter& painter, const PrintDeviceMetrics& metrics, const ReportPageContent& content,
+                    ReportPageLayout* layoutOut) {
     ReportPageLayout scratch;
     ReportPageLayout& layout = layoutOut ? *layoutOut : scratch;
     layout = ReportPageLayout{};
 
-    const PrintDeviceMetrics metrics = MetricsOf(device);
     const QRect area = ReportContentRect(metrics);
     layout.content = area;
-    // Read before the page starts: the chart locks itself for each call,
-    // and nothing here waits for anyone while it is locked.
+    // The chart locks itself for each call, and nothing here waits for
+    // anyone while it is locked.
     const Rect extent = content.chart.GetExtent();
 
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.setFont(ReportFont());
     painter.setPen(Qt::black);
@@ -170,6 +166,19 @@ bool PrintReportPage(QPagedPaintDevice& device, const ReportPageContent& content
         }
         painter.restore();
     }
+}
+
+bool PrintReportPage(QPagedPaintDevice& device, const ReportPageContent& content, ReportPageLayout* layout) {
+    const PrintDeviceMetrics metrics = MetricsOf(device);
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        if (layout) {
+            *layout = ReportPageLayout{};
+            layout->content = ReportContentRect(metrics);
+        }
+        return false;
+    }
+    DrawReportPage(painter, metrics, content, layout);
     return painter.end();
 }
 

@@ -15,6 +15,7 @@
 
 class QPageLayout;
 class QPagedPaintDevice;
+class QPainter;
 
 namespace vok {
 class CFlowObjectManager;
@@ -82,6 +83,13 @@ struct ReportPageContent {
     std::string date;
     const CFlowObjectManager& chart;
 };
+
+// Draws one page with a painter already on the device (it sets the
+// painter's font, pen and background mode); the metrics are the device's
+// (MetricsOf). The layout,
+// when asked for, tells where everything went.
+void DrawReportPage(QPainter& painter, const PrintDeviceMetrics& metrics, const ReportPageContent& content,
+                    ReportPageLayout* layout = nullptr);
 
 // Draws the page: starts the document on the device, draws and ends it. The
 // chart is drawn as printed charts are, nothing highlighted and no connector

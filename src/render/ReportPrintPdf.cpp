@@ -5,6 +5,7 @@
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <array>
 #include <cctype>
@@ -215,16 +216,85 @@ std::string ReportPaperNames() {
     return names;
 }
 
+namespace {
+
+// A PDF page can be drawn to its very edge; the 20 mm margin is the page
+// layout's own.
+QPageLayout PaperLayout(ReportPaper paper) {
+    return QPageLayout(QPageSize(PageSizeOf(paper)), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+} // namespace
+
 std::string RenderReportPdf(const CFlowObjectManager& chart, const REPORT_HEADER& report,
                             const std::string& date, ReportPaper paper) {
-    // A PDF page can be drawn to its very edge; the 20 mm margin is the page
-    // layout's own.
-    const QPageLayout layout(QPageSize(PageSizeOf(paper)), QPageLayout::Portrait,
-                             QMarginsF(0, 0, 0, 0));
+    const QPageLayout layout = PaperLayout(paper);
     const QByteArray pdf =
         render::PrintReportToPdf(layout, kPdfResolution, QStringLiteral("vok-cli"),
                                  render::ReportPageContent{report, date, chart});
     return std::string(pdf.constData(), static_cast<std::size_t>(pdf.size()));
+}
+
+struct ReportPdfBook::Pdf {
+    QByteArray data;
+    QBuffer buffer{&data};
+    std::unique_ptr<QPdfWriter> writer;
+    render::PrintDeviceMetrics metrics;
+    QPainter painter;
+};
+
+ReportPdfBook::ReportPdfBook(ReportPaper paper, std::string date) : pdf_(std::make_unique<Pdf>()), date_(std::move(date)) {
+    if (!pdf_->buffer.open(QIODevice::WriteOnly)) {
+        pdf_.reset();
+        return;
+    }
+    pdf_->writer = std::make_unique<QPdfWriter>(&pdf_->buffer);
+    pdf_->writer->setResolution(kPdfResolution);
+    pdf_->writer->setTitle(render::ReportDocumentName());
+    pdf_->writer->setCreator(QStringLiteral("vok-cli"));
+    if (!pdf_->writer->setPageLayout(PaperLayout(paper))) {
+        pdf_.reset();
+        return;
+    }
+    pdf_->metrics = render::MetricsOf(*pdf_->writer);
+}
+
+ReportPdfBook::~ReportPdfBook() {
+    if (pdf_ && pdf_->painter.isActive())
+        pdf_->painter.end();
+}
+
+bool ReportPdfBook::AddPage(const CFlowObjectManager& chart, const REPORT_HEADER& report) {
+    if (!pdf_)
+        return false;
+    if (pages_ == 0) {
+        if (!pdf_->painter.begin(pdf_->writer.get())) {
+            pdf_.reset();
+            return false;
+        }
+    } else if (!pdf_->writer->newPage()) {
+        return false;
+    }
+    render::DrawReportPage(pdf_->painter, pdf_->metrics, render::ReportPageContent{report, date_, chart});
+    ++pages_;
+    return true;
+}
+
+int ReportPdfBook::Pages() const {
+    return pages_;
+}
+
+std::string ReportPdfBook::Finish() {
+    if (!pdf_ || pages_ == 0)
+        return {};
+    const bool finished = pdf_->painter.end();
+    std::unique_ptr<Pdf> pdf = std::move(pdf_);
+    if (!finished)
+        return {};
+    pdf->writer.reset();
+    pdf->buffer.close();
+    render::RestoreKanjiInPdfText(pdf->data);
+    return std::string(pdf->data.constData(), static_cast<std::size_t>(pdf->data.size()));
 }
 
 } // namespace vok

@@ -3,6 +3,7 @@
 // of Qt (the command-line tool). Hold a PictureSession (ChartPicture.h) while
 // making it.
 
+#include <memory>
 #include <string>
 
 #include "model/ReportHeader.h"
@@ -25,5 +26,29 @@ std::string ReportPaperNames();
 // Empty when the page could not be made.
 std::string RenderReportPdf(const CFlowObjectManager& chart, const REPORT_HEADER& report,
                             const std::string& date, ReportPaper paper);
+
+// One PDF of many reports, a page each in the order they are added, each
+// page as RenderReportPdf makes it. Pages are drawn as they come, so only
+// the chart being added needs to be held.
+class ReportPdfBook {
+public:
+    ReportPdfBook(ReportPaper paper, std::string date);
+    ~ReportPdfBook();
+    ReportPdfBook(const ReportPdfBook&) = delete;
+    ReportPdfBook& operator=(const ReportPdfBook&) = delete;
+
+    // False when the page could not be drawn (nothing is added then).
+    bool AddPage(const CFlowObjectManager& chart, const REPORT_HEADER& report);
+    int Pages() const;
+    // The file's bytes; empty when no page was added or the file could not
+    // be finished. The book takes no pages after it.
+    std::string Finish();
+
+private:
+    struct Pdf;
+    std::unique_ptr<Pdf> pdf_;
+    std::string date_;
+    int pages_ = 0;
+};
 
 } // namespace vok

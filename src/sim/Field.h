@@ -3,11 +3,14 @@
 // means a line) at a scale in millimetres per pixel; walls are rectangles,
 // obstacles round things standing on the floor (a can, a bottle), beacons
 // send infrared light within their reach and lit zones are circles of
-// bright light. With walled edges the field's border is a wall too. Read
+// bright light. A goal zone, when the field has one, is where a course ends:
+// a run has reached it once the middle between the robot's wheels is in it.
+// With walled edges the field's border is a wall too. Read
 // from a file by FieldFile.h; sizes and places are in millimetres on the
 // field (RobotModel.h).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,11 @@ namespace vok::sim {
 struct FieldRect {
     double x = 0, y = 0, width = 0, height = 0; // top left corner and size
     friend bool operator==(const FieldRect&, const FieldRect&) = default;
+
+    // Edges included.
+    bool Contains(double px, double py) const {
+        return px >= x && px <= x + width && py >= y && py <= y + height;
+    }
 };
 
 struct FieldCircle {
@@ -56,6 +64,7 @@ struct Field {
     std::vector<FieldCircle> obstacles;
     std::vector<Beacon> beacons;
     std::vector<FieldCircle> lights;
+    std::optional<FieldRect> goal;
     Pose start;
 };
 

@@ -271,6 +271,16 @@ Field BuildField(const std::vector<Element>& elements, const PictureSource& pict
             c.radius = a.Number("radius", 0.1, kFarMm);
             a.Finish();
             list.push_back(c);
+        } else if (e.name == "goal") {
+            if (field.goal)
+                throw Refusal{Format(texts::kOnlyOne, "goal"), e.line};
+            FieldRect r;
+            r.x = a.Number("x", -kFarMm, kFarMm);
+            r.y = a.Number("y", -kFarMm, kFarMm);
+            r.width = a.Number("width", 1, kFarMm);
+            r.height = a.Number("height", 1, kFarMm);
+            a.Finish();
+            field.goal = r;
         } else if (e.name == "beacon") {
             CheckCount(field.beacons.size(), e);
             Beacon b;

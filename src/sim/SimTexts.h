@@ -17,6 +17,11 @@ inline constexpr const char* kStopLoopsTooDeep = "ループが %d より深く�
 // (degrees).
 inline constexpr const char* kRobotPose = "ロボットの位置: x %s mm、y %s mm、向き %s 度";
 
+// Whether the robot came to the field's goal zone; formatted with the
+// seconds it took.
+inline constexpr const char* kGoalReached = "ゴールに着きました（%s 秒）";
+inline constexpr const char* kGoalMissed = "ゴールに着いていません";
+
 // --- fields -----------------------------------------------------------------------------
 inline constexpr const char* kFieldUnreadable = "フィールドを読み込めません";
 inline constexpr const char* kFieldUnknown = "そういう名前のフィールドはありません";

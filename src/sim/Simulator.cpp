@@ -162,8 +162,14 @@ RunResult Simulate(const ProgramImage& image, const RobotConfig& config, const F
     Simulator sim(image, config, field);
     RunResult result;
     result.trace.reserve(static_cast<std::size_t>(std::max(0, std::min(maxTicks, 1 << 20))));
-    while (!sim.Finished() && sim.Ticks() < maxTicks)
+    auto inGoal = [&](const Pose& p) { return field.goal && field.goal->Contains(p.x, p.y); };
+    if (inGoal(sim.CurrentPose()))
+        result.goalTicks = 0;
+    while (!sim.Finished() && sim.Ticks() < maxTicks) {
         result.trace.push_back(sim.Step());
+        if (result.goalTicks < 0 && inGoal(result.trace.back().pose))
+            result.goalTicks = sim.Ticks();
+    }
     sim.StopAtTimeLimit();
     result.reason = sim.Reason();
     result.slot = sim.StopSlot();

@@ -109,6 +109,9 @@ struct RunResult {
     int slot = 0; // as Simulator::StopSlot
     int ticks = 0;
     Pose finalPose;
+    // The ticks run when the robot's middle first stood in the field's goal
+    // zone (0: at the start); -1 when it never did or the field has none.
+    int goalTicks = -1;
     std::vector<TickRecord> trace; // one per tick; the last is the tick the run ended in
 };
 

@@ -24,18 +24,14 @@
 #include "model/Prompts.h"
 #include "model/QEVAAddrGenerator.h"
 #include "model/UidGenerator.h"
-
-extern char** environ;
+#include "support/CliRunner.h"
 
 namespace {
 
 using ::testing::HasSubstr;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = vok::testing::CliRun;
+using RunOptions = vok::testing::CliOptions;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -47,11 +43,6 @@ std::string ReadFile(const std::string& path) {
 void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
-
-struct RunOptions {
-    std::string standardOutput; // a file to send standard output to instead
-    bool asNobody = false;      // run as user nobody (when started as root)
-};
 
 class VokCli : public ::testing::Test {
 protected:
@@ -72,40 +63,8 @@ protected:
     }
 
     // Runs vok-cli with the arguments, standard output and error captured.
-    Outcome RunCli(std::vector<std::string> args, const RunOptions& options = {}) const {
-        const std::string out =
-            options.standardOutput.empty() ? File(".stdout") : options.standardOutput;
-        const std::string err = File(".stderr");
-        args.insert(args.begin(), VOK_CLI_PATH);
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        Outcome run;
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0)
-                ::_exit(127);
-            if (options.asNobody && ::geteuid() == 0 &&
-                (::setgid(65534) != 0 || ::setuid(65534) != 0))
-                ::_exit(127);
-            ::execve(VOK_CLI_PATH, argv.data(), environ);
-            ::_exit(127);
-        }
-        if (pid > 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        if (options.standardOutput.empty()) {
-            run.out = ReadFile(out);
-            std::filesystem::remove(out);
-        }
-        run.err = ReadFile(err);
-        std::filesystem::remove(err);
-        return run;
+    Outcome RunCli(const std::vector<std::string>& args, const RunOptions& options = {}) const {
+        return vok::testing::RunProgram(VOK_CLI_PATH, args, options);
     }
 
     std::filesystem::path dir_;
@@ -148,7 +107,11 @@ TEST_F(VokCli, WrongCommandLinesAreUsageErrors) {
         {"compile", Example("square-drive.xml")},
         {"compile", Example("square-drive.xml"), "-o"},
         {"compile", "-o", File("a.bin")},
-        {"compile", Example("square-drive.xml"), Example("touch-bounce.xml"), "-o", File("a.bin")},
+        // Several charts go into a folder, one file each, never to one place.
+        {"compile", Example("square-drive.xml"), Example("touch-bounce.xml"), "-o", "-"},
+        {"compile", Example("square-drive.xml"), Example("square-drive.xml"), "-o", File("class")},
+        {"check"},
+        {"check", Example("square-drive.xml"), "-o", File("a.txt")},
         {"resave", Example("square-drive.xml"), "-x", "-o", File("a.xml")},
         {"resave", Example("square-drive.xml"), "-o", File("a.xml"), "-o", File("b.xml")},
     };

@@ -11,36 +11,21 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
+#include "support/CliRunner.h"
 
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = vok::testing::CliRun;
+using vok::testing::Lines;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 std::string Example(const char* name) {
@@ -71,33 +56,7 @@ protected:
         return File(name);
     }
 
-    Outcome Run(std::vector<std::string> args) const {
-        const std::string out = File(".stdout");
-        const std::string err = File(".stderr");
-        args.insert(args.begin(), VOK_CLI_PATH);
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        Outcome run;
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0)
-                ::_exit(127);
-            ::execve(VOK_CLI_PATH, argv.data(), environ);
-            ::_exit(127);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        run.out = ReadFile(out);
-        run.err = ReadFile(err);
-        std::filesystem::remove(out);
-        std::filesystem::remove(err);
-        return run;
-    }
+    Outcome Run(const std::vector<std::string>& args) const { return vok::testing::RunProgram(VOK_CLI_PATH, args); }
 
     // A 512-byte image: start, then the given instructions from address 2 on
     // (four bytes each), end at address 1.
@@ -142,20 +101,7 @@ TEST_F(Simulate, TellsHowTheRunEndedAndWhereTheRobotStands) {
 
 TEST_F(Simulate, AMachineCodeFileRunsAsTheChartItCameFrom) {
     const std::string bin = File("square.bin");
-    {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            const std::string chart = Example("square-drive.xml");
-            ::execl(VOK_CLI_PATH, VOK_CLI_PATH, "compile", chart.c_str(), "-o", bin.c_str(), nullptr);
-            ::_exit(127);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_EQ(status, 0);
-    }
+    ASSERT_EQ(Run({"compile", Example("square-drive.xml"), "-o", bin}).status, 0);
     ASSERT_EQ(Run({"simulate", "--bin", bin, "--trace", File("bin.csv")}).status, 0);
     ASSERT_EQ(Run({"simulate", Example("square-drive.xml"), "--trace", File("chart.csv")}).status, 0);
     EXPECT_EQ(ReadFile(File("bin.csv")), ReadFile(File("chart.csv")));
@@ -246,7 +192,10 @@ TEST_F(Simulate, WrongCommandLinesAreUsageErrors) {
     const std::vector<std::vector<std::string>> cases = {
         {"simulate"},
         {"simulate", "--bin"},
-        {"simulate", chart, chart},
+        // Several charts get a line each: no trace, picture or machine code.
+        {"simulate", chart, chart, "--trace", File("a.csv")},
+        {"simulate", chart, chart, "--picture", File("a.png")},
+        {"simulate", "--bin", File("a.bin"), File("b.bin")},
         {"simulate", chart, "--frobnicate"},
         {"simulate", chart, "--field"},
         {"simulate", chart, "--field", "line", "--field", "maze"},
@@ -298,7 +247,7 @@ TEST_F(Simulate, AFieldOrAChartThatCannotBeReadIsRefused) {
 
 TEST_F(Simulate, HelpListsTheNewCommands) {
     const Outcome help = Run({"--help"});
-    EXPECT_THAT(help.out, HasSubstr("simulate CHART.xml | --bin PROGRAM.bin [--field NAME|FILE]"));
+    EXPECT_THAT(help.out, HasSubstr("simulate CHART.xml... | --bin PROGRAM.bin [--field NAME|FILE]"));
 }
 
 } // namespace

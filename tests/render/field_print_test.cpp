@@ -8,7 +8,6 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -17,6 +16,7 @@
 #include "render/FieldTiles.h"
 #include "report_print_tools.h"
 #include "sim/FieldFile.h"
+#include "support/CliRunner.h"
 
 namespace vok {
 namespace {
@@ -203,41 +203,28 @@ TEST(FieldPicture, ShowsTheFieldThePathAndTheFinalPose) {
     }
 }
 
-struct CliRun {
-    int status = -1;
-    QString err;
-};
-
-CliRun RunCli(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(VOK_CLI_PATH), args);
-    process.waitForFinished(120000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardError())};
+testing::CliRun RunCli(const std::vector<std::string>& args) {
+    return testing::RunProgram(VOK_CLI_PATH, args);
 }
 
 TEST(FieldPrintCommand, PrintsABuiltInFieldOrSaysWhyNot) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("line.pdf"));
-    const CliRun done = RunCli({QStringLiteral("field"), QStringLiteral("print"), QStringLiteral("line"),
-                                QStringLiteral("-o"), pdf});
-    ASSERT_EQ(done.status, 0) << done.err.toStdString();
+    const testing::CliRun done = RunCli({"field", "print", "line", "-o", pdf.toStdString()});
+    ASSERT_EQ(done.status, 0) << done.err;
     // 1.2 m by 0.9 m: seven columns and four rows of upright pages.
     EXPECT_THAT(testing::PdfInfo(pdf).toStdString(), ::testing::HasSubstr("Pages:           28"));
     EXPECT_THAT(PageText(pdf, 28).toStdString(), ::testing::HasSubstr("フィールド line 28 / 28 ページ"));
 
     const QString moon = dir.filePath(QStringLiteral("moon.pdf"));
-    const CliRun refused =
-        RunCli({QStringLiteral("field"), QStringLiteral("print"), QStringLiteral("moon"), QStringLiteral("-o"), moon});
+    const testing::CliRun refused = RunCli({"field", "print", "moon", "-o", moon.toStdString()});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_TRUE(refused.err.startsWith(QStringLiteral("フィールドを読み込めません\nvok-cli: moon: ")))
-        << refused.err.toStdString();
+    EXPECT_THAT(refused.err, ::testing::StartsWith("フィールドを読み込めません\nvok-cli: moon: "));
     EXPECT_FALSE(QFileInfo::exists(moon));
 
-    for (const QStringList& wrong : {QStringList{QStringLiteral("field")},
-                                     QStringList{QStringLiteral("field"), QStringLiteral("show"), QStringLiteral("line")},
-                                     QStringList{QStringLiteral("field"), QStringLiteral("print"), QStringLiteral("line")}}) {
-        EXPECT_EQ(RunCli(wrong).status, 2) << wrong.join(QLatin1Char(' ')).toStdString();
+    for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
+             {"field"}, {"field", "show", "line"}, {"field", "print", "line"}}) {
+        EXPECT_EQ(RunCli(wrong).status, 2) << ::testing::PrintToString(wrong);
     }
 }
 

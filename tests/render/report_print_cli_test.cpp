@@ -12,26 +12,18 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "document/ChartFile.h"
 #include "model/StandaloneChart.h"
 #include "render/ReportPrintDate.h"
 #include "render/report_print_tools.h"
-
-extern char** environ;
+#include "support/CliRunner.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = vok::testing::CliRun;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -77,45 +69,12 @@ protected:
         return names;
     }
 
-    // Runs vok-cli with the arguments, output and error captured outside
-    // dir_; without a display or a platform name when asked.
-    Outcome RunCli(std::vector<std::string> args, bool withoutPlatform = false) const {
-        const std::string out = dir_.string() + ".stdout";
-        const std::string err = dir_.string() + ".stderr";
-        args.insert(args.begin(), VOK_CLI_PATH);
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            if (!withoutPlatform || (std::string_view(*e).rfind("QT_QPA_PLATFORM=", 0) != 0 &&
-                                     std::string_view(*e).rfind("DISPLAY=", 0) != 0 &&
-                                     std::string_view(*e).rfind("WAYLAND_DISPLAY=", 0) != 0))
-                env.emplace_back(*e);
-        std::vector<char*> envp;
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        pid_t pid = 0;
-        Outcome run;
-        if (posix_spawn(&pid, VOK_CLI_PATH, &actions, nullptr, argv.data(), envp.data()) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        run.out = ReadFile(out);
-        run.err = ReadFile(err);
-        std::filesystem::remove(out);
-        std::filesystem::remove(err);
-        return run;
+    // Runs vok-cli with the arguments, output and error captured; without a
+    // display or a platform name when asked.
+    Outcome RunCli(const std::vector<std::string>& args, bool withoutDisplay = false) const {
+        vok::testing::CliOptions options;
+        options.withoutDisplay = withoutDisplay;
+        return vok::testing::RunProgram(VOK_CLI_PATH, args, options);
     }
 
     std::filesystem::path dir_;
@@ -126,7 +85,7 @@ protected:
 TEST_F(PrintCommand, HelpListsIt) {
     const Outcome help = RunCli({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("print CHART.xml -o REPORT.pdf [--paper SIZE]"), std::string::npos);
+    EXPECT_NE(help.out.find("print CHART.xml... -o REPORT.pdf [--paper SIZE]"), std::string::npos);
 }
 
 TEST_F(PrintCommand, PrintsTheReportOnA4WithoutADisplay) {
@@ -236,7 +195,7 @@ TEST_F(PrintCommand, UsageErrorsAreExitTwo) {
         {"print", chart, "-o", out, "--paper", "A9"},
         {"print", chart, "-o", out, "--paper", "A4", "--paper", "A5"},
         {"print", chart, "-o", out, "--whole"},
-        {"print", chart, "extra", "-o", out},
+        {"print", "-o", out},
     };
     for (const auto& args : cases) {
         const Outcome run = RunCli(args);

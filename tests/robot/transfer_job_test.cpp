@@ -11,6 +11,7 @@
 #include "RobotTestHost.h"
 #include "robot/MachineCodeFile.h"
 #include "robot/TransferJob.h"
+#include "support/CliRunner.h"
 
 namespace vok {
 namespace {
@@ -155,12 +156,12 @@ TEST(TransferJob, EveryWayOfNotSending) {
 }
 
 #ifdef VOK_CLI_PATH
-// The tool itself, as a script would run it.
-int RunCli(const std::string& arguments, const std::string& errFile) {
-    const std::string command =
-        std::string(VOK_CLI_PATH) + " " + arguments + " >/dev/null 2>" + errFile;
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// The tool itself, as a script would run it: its exit status, what it said
+// on standard error kept in errFile.
+int RunCli(const std::vector<std::string>& args, const std::string& errFile) {
+    const testing::CliRun run = testing::RunProgram(VOK_CLI_PATH, args);
+    std::ofstream(errFile, std::ios::binary) << run.err;
+    return run.status;
 }
 
 std::string ReadAll(const std::string& path) {
@@ -172,12 +173,12 @@ TEST(VokCliTransfer, DumpsWhatTheVirtualRobotReceived) {
     TempDir dir;
     const std::string chart = std::string(VOK_SOURCE_DIR) + "/examples/square-drive.xml";
     const std::string program = dir.File("square.bin");
-    ASSERT_EQ(RunCli("compile " + chart + " -o " + program, dir.File("err0")), 0);
+    ASSERT_EQ(RunCli({"compile", chart, "-o", program}, dir.File("err0")), 0);
     const std::string image = ReadAll(program);
     ASSERT_EQ(image.size(), 512u);
 
     const std::string dump = dir.File("reports.bin");
-    ASSERT_EQ(RunCli("transfer --virtual-robot --dump " + dump + " " + chart, dir.File("err1")), 0)
+    ASSERT_EQ(RunCli({"transfer", "--virtual-robot", "--dump", dump, chart}, dir.File("err1")), 0)
         << ReadAll(dir.File("err1"));
     const std::string reports = ReadAll(dump);
     ASSERT_EQ(reports.size(), 34u * 65u);
@@ -199,7 +200,7 @@ TEST(VokCliTransfer, DumpsWhatTheVirtualRobotReceived) {
     // The same program as a machine-code file gives the same reports.
     const std::string dump2 = dir.File("reports2.bin");
     ASSERT_EQ(
-        RunCli("transfer --virtual-robot --dump " + dump2 + " --bin " + program, dir.File("err2")),
+        RunCli({"transfer", "--virtual-robot", "--dump", dump2, "--bin", program}, dir.File("err2")),
         0);
     EXPECT_EQ(ReadAll(dump2), reports);
 }
@@ -209,11 +210,11 @@ TEST(VokCliTransfer, RefusesAMachineCodeFileOfTheWrongSize) {
     const std::string path = dir.File("short.bin");
     WriteBytes(path, 511);
     const std::string dump = dir.File("reports.bin");
-    EXPECT_EQ(RunCli("transfer --virtual-robot --dump " + dump + " --bin " + path, dir.File("err")),
+    EXPECT_EQ(RunCli({"transfer", "--virtual-robot", "--dump", dump, "--bin", path}, dir.File("err")),
               1);
     EXPECT_NE(ReadAll(dir.File("err")).find("ファイルサイズエラー"), std::string::npos);
     EXPECT_FALSE(fs::exists(dump));
-    EXPECT_EQ(RunCli("transfer --dump " + dump + " " + path, dir.File("err")), 2);
+    EXPECT_EQ(RunCli({"transfer", "--dump", dump, path}, dir.File("err")), 2);
 }
 #endif
 

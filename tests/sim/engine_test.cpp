@@ -266,5 +266,26 @@ TEST(Engine, TheSameInputsGiveTheSameRun) {
     EXPECT_TRUE(std::any_of(a.trace.begin(), a.trace.end(), [](const TickRecord& t) { return t.sensors.touchRight; }));
 }
 
+// A goal zone is reached at the end of the first tick that finds the
+// robot's middle in it, or at once when it starts there.
+TEST(Engine, TheGoalIsReachedWhenTheRobotsMiddleFirstStandsInIt) {
+    const Program forward = Program().Start(2).End().Motor(2, isa::SPEED_MEDIUM, isa::MOTOR_FWD, 200, 1);
+    Field field = OpenField();
+    ASSERT_FALSE(Simulate(forward.Image(), {}, field, kMinute).goalTicks >= 0) << "no goal, none reached";
+
+    field.goal = FieldRect{field.start.x - 50, field.start.y - 80, 100, 20}; // ahead of the robot
+    const RunResult run = Simulate(forward.Image(), {}, field, kMinute);
+    const auto first = std::find_if(run.trace.begin(), run.trace.end(),
+                                    [&](const TickRecord& t) { return field.goal->Contains(t.pose.x, t.pose.y); });
+    ASSERT_NE(first, run.trace.end()) << "the robot drives through it";
+    EXPECT_EQ(run.goalTicks, first->tick + 1);
+    EXPECT_GT(run.goalTicks, 1);
+
+    field.goal = FieldRect{field.start.x - 10, field.start.y - 10, 20, 20}; // under the robot
+    EXPECT_EQ(Simulate(forward.Image(), {}, field, kMinute).goalTicks, 0);
+    field.goal = FieldRect{field.start.x - 50, field.start.y + 100, 100, 20}; // behind it
+    EXPECT_EQ(Simulate(forward.Image(), {}, field, kMinute).goalTicks, -1);
+}
+
 } // namespace
 } // namespace vok::sim

@@ -59,6 +59,7 @@ TEST(FieldFile, ReadsEveryKindOfItem) {
   <beacon x="1450" y="250"/>
   <beacon x="10" y="20" reach="300"/>
   <light x="1250" y="800" radius="200"/>
+  <goal x="1100" y="50" width="300" height="200.5"/>
 </field>
 )",
                                          nullptr);
@@ -72,7 +73,10 @@ TEST(FieldFile, ReadsEveryKindOfItem) {
     EXPECT_EQ(f.obstacles, (std::vector<FieldCircle>{{450, 350, 60}}));
     EXPECT_EQ(f.beacons, (std::vector<Beacon>{{1450, 250, 1000}, {10, 20, 300}}));
     EXPECT_EQ(f.lights, (std::vector<FieldCircle>{{1250, 800, 200}}));
+    EXPECT_EQ(f.goal, (FieldRect{1100, 50, 300, 200.5}));
     EXPECT_TRUE(f.floor.Empty());
+    EXPECT_FALSE(ReadFieldText(R"(<field width="500" height="500"><start x="250" y="250"/></field>)", nullptr)
+                     .field.goal.has_value());
 }
 
 TEST(FieldFile, RefusesABadFieldSayingWhyAndWhere) {
@@ -103,6 +107,13 @@ TEST(FieldFile, RefusesABadFieldSayingWhyAndWhere) {
         {"<field width=\"500\" height=\"500\">\n<start x=\"250\" y=\"250\"/>\n<start x=\"250\" y=\"250\"/></field>",
          "3 行目: <start> は一つだけ書けます"},
         {"<field width=\"500\" height=\"500\">\n</field>", "1 行目: <start> がありません"},
+        {"<field width=\"500\" height=\"500\"><start x=\"250\" y=\"250\"/>\n<goal x=\"1\" y=\"1\" width=\"9\" height=\"9\"/>\n"
+         "<goal x=\"1\" y=\"1\" width=\"9\" height=\"9\"/></field>",
+         "3 行目: <goal> は一つだけ書けます"},
+        {"<field width=\"500\" height=\"500\"><start x=\"250\" y=\"250\"/>\n<goal x=\"1\" y=\"1\" width=\"0.5\" height=\"9\"/></field>",
+         "2 行目: <goal> の width は 1 から 100000 までにしてください"},
+        {"<field width=\"500\" height=\"500\"><start x=\"250\" y=\"250\"/>\n<goal x=\"1\" y=\"1\" width=\"9\"/></field>",
+         "2 行目: <goal> に height がありません"},
         {"<field>\n<start x=\"250\" y=\"250\"/></field>",
          "1 行目: <field> に width と height を書くか、<floor> で床の絵を指定してください"},
         {"<field width=\"500\" height=\"500\"><start x=\"250\" y=\"250\">\n<wall/></start></field>",
