@@ -185,6 +185,52 @@ private slots:
         QCOMPARE(window.Menu().Menu(2)->menuAction()->isEnabled(), page == 0);
     }
 
+    // A transfer disables the window and enables it again when it ends; the
+    // edit and view menus stay grey on the pages that grey them.
+    void editAndViewMenusStayGreyAfterATransfer_data() {
+        QTest::addColumn<int>("page");
+        QTest::newRow("F8 on the robot settings page") << 1;
+        QTest::newRow("machine code from the report page") << 2;
+    }
+    void editAndViewMenusStayGreyAfterATransfer() {
+        QFETCH(int, page);
+        ShellHost host;
+        CVOKDlg& window = host.OpenShown();
+        QVERIFY(host.WaitConnected());
+        QVERIFY(QTest::qWaitFor([&] { return window.Worker().State() == Idle; }));
+        window.PageValues().afterTransfer = AFTER_TRANSFER_KEEP;
+        SelectPage(window, page);
+        // The robot settings page reads the robot's values again first.
+        QVERIFY(QTest::qWaitFor([&] { return window.Worker().State() == Idle; }));
+        struct EnablingCounter : QObject {
+            int changes = 0;
+            bool eventFilter(QObject*, QEvent* event) override {
+                changes += event->type() == QEvent::EnabledChange ? 1 : 0;
+                return false;
+            }
+        } enabling;
+        window.installEventFilter(&enabling);
+        if (page == 1) {
+            QTest::keyClick(&window.MessageArea(), Qt::Key_F8);
+        } else {
+            const QString path = host.folder.filePath(QStringLiteral("program.bin"));
+            WriteFile(path, 512);
+            host.prompts.openChoices = {QFile::encodeName(path).toStdString()};
+            window.Menu().Action(ID_MACHINE_CODE)->trigger();
+        }
+        QVERIFY(QTest::qWaitFor([&] { return host.Logged("データ転送が完了しました。"); }, 10000));
+        QTRY_VERIFY(window.isEnabled() && enabling.changes >= 2);
+        window.removeEventFilter(&enabling);
+        for (int menu : {1, 2}) {
+            QVERIFY2(!window.Menu().Menu(menu)->menuAction()->isEnabled(),
+                     qPrintable(QString::number(menu)));
+            QVERIFY(!window.Menu().Menu(menu)->isEnabled());
+        }
+        SelectPage(window, 0);
+        for (int menu : {1, 2})
+            QVERIFY(window.Menu().Menu(menu)->menuAction()->isEnabled());
+    }
+
     void undoAndPasteFollowTheHistoryAndTheClipboard() {
         ShellHost host;
         CVOKDlg& window = host.Open();
