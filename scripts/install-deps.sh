@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libpugixml-dev libexpat1-dev libhidapi-dev libudev-dev
   locales
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev qt6-translations-l10n
   fonts-noto-cjk xvfb xauth xdotool imagemagick
   poppler-utils
   clang libclang-rt-14-dev

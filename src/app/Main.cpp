@@ -5,6 +5,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/InstanceLock.h"
+#include "app/QtTranslation.h"
 #include "app/VOKApp.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
     vok::InstanceLock lock;
     if (!lock.TryAcquire())
         return 0;
+    // Qt's dialogs and buttons in Japanese before the first widget is made
+    // (without the translation they stay English, and the editor still runs).
+    vok::InstallQtJapanese(application);
     vok::CVOKApp app(options);
     return app.Run();
 }
