@@ -75,36 +75,32 @@ private slots:
     void panesSitAtTheirPlacesOnEveryResize() {
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
-        QCOMPARE(window.size(), QSize(1024, 768));
-        QCOMPARE(window.PaneArea().width(), 1024);
+        // The whole window, its frame included (the screen is smaller).
+        QTRY_COMPARE(window.frameGeometry().size(), QSize(1024, 768));
+        const QSize frame = window.frameGeometry().size() - window.size();
+        QCOMPARE(window.PaneArea().width(), window.width());
         CheckPanes(window);
         for (const QSize size : {QSize(1280, 960), QSize(1100, 800), QSize(1024, 768)}) {
             window.resize(size);
             QTRY_COMPARE(window.PaneArea().width(), size.width());
             CheckPanes(window);
         }
-        // Never smaller than 1024 x 768.
-        QCOMPARE(window.minimumSize(), QSize(1024, 768));
+        // Never smaller than 1024 x 768, frame included.
+        QCOMPARE(window.minimumSize() + frame, QSize(1024, 768));
         QVERIFY(!window.FixedSize());
         QVERIFY(window.windowFlags() & Qt::WindowMaximizeButtonHint);
         QCOMPARE(window.View().statusBarHeight, window.statusBar()->sizeHint().height());
     }
 
-    void sizeFromTheSettingsFileIsFixed_data() {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<int>("height");
-        QTest::newRow("raised to the minimum") << 1024 << 768;
-        QTest::newRow("larger") << 1280 << 1024;
-    }
+    // The size itself, frame included and kept on the screen, is checked on
+    // a screen of a classroom's size (window_frame_test).
     void sizeFromTheSettingsFileIsFixed() {
-        QFETCH(int, width);
-        QFETCH(int, height);
         ShellHost host;
-        CVOKDlg& window = host.OpenShown(WindowSizeSetting{true, width, height});
+        CVOKDlg& window = host.OpenShown(WindowSizeSetting{true, 1024, 768});
         QVERIFY(window.FixedSize());
-        QCOMPARE(window.size(), QSize(width, height));
-        QCOMPARE(window.minimumSize(), QSize(width, height));
-        QCOMPARE(window.maximumSize(), QSize(width, height));
+        QTRY_COMPARE(window.frameGeometry().size(), QSize(1024, 768));
+        QCOMPARE(window.minimumSize(), window.size());
+        QCOMPARE(window.maximumSize(), window.size());
         QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(!(window.windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!window.statusBar()->isSizeGripEnabled());
