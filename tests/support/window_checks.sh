@@ -5,8 +5,10 @@
 #   log   the file the message area's lines go to (--log-file)
 # and defines `fail MESSAGE`, which ends the check.
 
-# Whether the editor has ended (gone, or a zombie not yet waited for).
+# Whether the editor has ended (gone, or a zombie not yet waited for); not
+# while none was started.
 ended() {
+    [ -n "${pid:-}" ] || return 1
     local state
     state=$(ps -o stat= -p "$pid" 2>/dev/null || true)
     [ -z "$state" ] || [[ $state == Z* ]]
