@@ -9,7 +9,7 @@ packages=(
   libpugixml-dev libexpat1-dev libhidapi-dev libudev-dev
   locales
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev qt6-translations-l10n
-  fonts-noto-cjk xvfb xauth xdotool imagemagick x11-utils openbox
+  fonts-noto-cjk xvfb xauth xdotool xclip imagemagick x11-utils openbox
   poppler-utils
   clang libclang-rt-14-dev
   desktop-file-utils shared-mime-info libglib2.0-bin

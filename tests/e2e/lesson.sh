@@ -9,7 +9,8 @@
 #   c. F8 sends it: the robot's program memory is the chart's program and the
 #      message area tells the transfer in order;
 #   d. the robot settings page: trim, battery and motor, sent with F8;
-#   e. the report page: the header and the comment, printed to a PDF;
+#   e. the report page: the header (kana and kanji pasted) and the comment,
+#      saved and printed to a PDF;
 #   f. undo step by step, whole view, quitting with unsaved changes;
 #   g. the robot pulled out during a transfer, and plugged in again.
 # Each step leaves a picture of the window (OUTPUT/<step>.png). Every step
@@ -45,8 +46,11 @@ mkdir -p "$HOME"
 log="$out/messages.log"
 robot="$work/robot"
 pid=
+clipboard=
 
-trap 'if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
+trap 'if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+      if [ -n "$clipboard" ]; then kill "$clipboard" 2>/dev/null || true; fi
+      rm -rf "$work"' EXIT
 
 fail() {
     echo "lesson: $*" >&2
@@ -191,6 +195,7 @@ for s in "${symbols[@]}"; do
     place "$item" 96 "$top"
 done
 settled_shot placed
+step "a. seven symbols placed"
 for s in "${symbols[@]}"; do
     read -r item top <<<"$s"
     [ "$(colours_in "$out/placed.png" $((ox - X + 100)) $((oy - Y + top + 4)) 88 40)" -gt 2 ] ||
@@ -214,6 +219,7 @@ click_at "$(sx 144)" "$(sy 384)"
 wait_for 30 logged_times "$text_line_off" 7
 [ "$(count "$text_line_on")" -eq 7 ] || fail "$(count "$text_line_on") lines started, not 7"
 settled_shot linked
+step "a. linked"
 
 # The settings dialogs, driven by the keyboard. The time edit has the focus
 # with its text selected; the lists change with Up and Down.
@@ -236,6 +242,7 @@ settings 120 264 sensor_keys
 settings 120 198 count_keys
 click_at "$(sx 500)" "$(sy 500)" # nothing selected
 settled_shot settings
+step "a. set"
 
 # --- b. save as, quit, start again, open ------------------------------------------------
 
@@ -262,6 +269,7 @@ diff -u "$expected_chart" "$chart" >&2 || fail "the saved chart is not the lesso
 settled_sheet "$out/sheet-saved.png"
 settled_shot saved
 quit_editor
+step "b. saved and quit"
 
 start_editor
 focus_window
@@ -288,6 +296,7 @@ wait_for 30 logged_times "ファイル($work/again.xml)に全ての作成領域�
 cmp "$chart" "$work/again.xml" || fail "saving the reopened chart changed it"
 "$cli" compile "$work/again.xml" -o "$work/after.bin" || fail "vok-cli cannot compile it"
 cmp "$work/before.bin" "$work/after.bin" || fail "the reopened chart compiles differently"
+step "b. opened and saved again"
 
 # --- c. F8 sends the chart ----------------------------------------------------------------
 
@@ -298,6 +307,7 @@ xdotool key F8
 wait_for 30 logged_in_order_after "$mark" "$text_sending_flow" "$text_finished" "$text_closed"
 wait_for 30 cmp -s "$robot/program.bin" "$work/before.bin"
 settled_shot sent
+step "c. sent"
 
 # --- d. the robot settings page -----------------------------------------------------------
 
@@ -342,21 +352,36 @@ wait_for 30 logged_in_order_after "$mark" "$text_sending_settings" "$text_finish
 settings_wanted=$'trim1=0\ntrim2=4\nbattery=2\nmotor=2'
 wait_for 30 file_is "$robot/settings.txt" "$settings_wanted"
 settled_shot robot-page-sent
+step "d. robot settings sent"
 
 # --- e. the report page, printed to a PDF -------------------------------------------------
 
 tab 310
 settled_shot report-shown
-# Kana and kanji go in through a keymap xdotool changes for each of them:
-# slowly enough for the window to follow every change.
-field() { click_at "$((ox + $1))" "$((oy + $2))" && xdotool type --delay "$4" "$3"; }
-field 150 78 "さくら小学校" 80
-field 21 135 "4" 20
-field 82 135 "2" 20
-field 139 135 "17" 20
-field 150 193 "やまだ たろう" 80
-field 150 248 "Touch and turn" 20
-field 213 365 "It turns left when the left touch sensor is pressed." 20
+# Letters and digits are typed into the fields.
+field() { click_at "$((ox + $1))" "$((oy + $2))" && xdotool type --delay 20 "$3"; }
+# Kana and kanji come whole through the clipboard (Ctrl+V), as an input
+# method hands over a finished word: xdotool would type each of them by
+# mapping a spare key to it, and a busy window may read that key after it
+# was mapped to the next one.
+clipboard_ready() { grep -q "Waiting for" "$work/clipboard.log"; }
+clipboard_taken() { ! kill -0 "$clipboard" 2>/dev/null; }
+pasted_field() {
+    click_at "$((ox + $1))" "$((oy + $2))"
+    printf %s "$3" | xclip -selection clipboard -loops 1 -quiet >"$work/clipboard.log" 2>&1 &
+    clipboard=$!
+    wait_for 30 clipboard_ready
+    xdotool key ctrl+v
+    wait_for 30 clipboard_taken
+    clipboard=
+}
+pasted_field 150 78 "さくら小学校"
+field 21 135 "4"
+field 82 135 "2"
+field 139 135 "17"
+pasted_field 150 193 "やまだ たろう"
+field 150 248 "Touch and turn"
+field 213 365 "It turns left when the left touch sensor is pressed."
 settled_shot report
 # Saved with the chart ("上書き保存").
 focus_window
@@ -391,6 +416,7 @@ for text in "さくら小学校" "4年 2組 17番" "やまだ たろう" "Touch 
     "It turns left when the left touch sensor is pressed." "開始" "終了"; do
     grep -qF -- "$text" "$work/report.txt" || fail "the PDF lacks '$text'"
 done
+step "e. report saved and printed"
 
 # --- f. undo, whole view, quitting with unsaved changes ----------------------------------
 
@@ -445,6 +471,7 @@ ended && fail "the editor ended although the pupil said No"
 title=$(xdotool getwindowname "$window")
 [ "$title" = "テヌカ制御エディタ　　$work/again.xml*" ] || fail "after No the title is '$title'"
 settled_shot quit-no
+step "f. undone, whole view, quitting refused"
 
 # --- g. the robot pulled out during a transfer ----------------------------------------------
 
@@ -476,6 +503,7 @@ wait_for 30 logged_in_order_after "$mark" "$text_opened" "$text_info" "$text_sen
     "$text_finished" "$text_closed"
 wait_for 30 test -s "$robot/program.bin"
 settled_shot replugged
+step "g. pulled out and plugged in again"
 
 # Quitting now asks again; Yes ends the editor.
 xdotool key alt+f

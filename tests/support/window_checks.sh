@@ -89,20 +89,26 @@ whole_picture() {
 snap() { wait_for 30 whole_picture "$@"; }
 
 # Whether a picture taken now (import's arguments, the file last) is the
-# same as the one taken before into the same file: the window has stopped
-# painting there.
+# same as one of the two taken before it into the same file: the window has
+# stopped painting there. (Two, not one: a text box's cursor blinks, so a
+# window at rest shows one of two pictures.)
+same_picture() { [ -f "$1" ] && [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]; }
 picture_unchanged() {
-    local file=${*: -1} before same
-    before="${file%.png}.before.png"
+    local file=${*: -1}
+    local before="${file%.png}.before.png" earlier="${file%.png}.earlier.png"
+    [ -f "$before" ] && mv -f "$before" "$earlier"
     [ -f "$file" ] && mv -f "$file" "$before"
     whole_picture "$@" || return 1
-    [ -f "$before" ] || return 1
-    same=$(compare -metric AE "$before" "$file" null: 2>&1 || true)
-    rm -f "$before"
-    [ "$same" = 0 ]
+    same_picture "$before" "$file" || same_picture "$earlier" "$file"
 }
-# Takes pictures until two in a row agree, for at most 20 seconds.
-settled() { wait_for 20 picture_unchanged "$@"; }
+# Takes pictures until one agrees with one of the two before it, for at most
+# 30 seconds.
+settled() {
+    local file=${*: -1}
+    rm -f "$file" "${file%.png}.before.png" "${file%.png}.earlier.png"
+    wait_for 30 picture_unchanged "$@"
+    rm -f "${file%.png}.before.png" "${file%.png}.earlier.png"
+}
 
 # Whether a picture taken now differs from a given one (the window has
 # painted a change there).
