@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 #include <cstring>
 #include <iterator>
@@ -44,6 +45,9 @@ bool InstallQtJapanese(QCoreApplication& application, const QString& folder) {
         return false;
     }
     QCoreApplication::installTranslator(translator);
+    // Numbers, dates and file types in Qt's dialogs (the file dialog's
+    // columns) follow the default locale.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     return true;
 }
 

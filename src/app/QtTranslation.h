@@ -14,8 +14,9 @@ namespace vok {
 QString QtTranslationsFolder();
 
 // Installs Qt's Japanese translation (qtbase_ja from `folder`) together with
-// the few texts of the dialogs it leaves in English. Call it before the
-// first widget is made. False, with nothing installed, when the translation
+// the few texts of the dialogs it leaves in English, and makes Japanese the
+// default locale (the file dialog's types and dates). Call it before the
+// first widget is made. False, with nothing changed, when the translation
 // cannot be loaded: Qt then speaks English, as it would without it.
 bool InstallQtJapanese(QCoreApplication& application,
                        const QString& folder = QtTranslationsFolder());

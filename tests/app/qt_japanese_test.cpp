@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeDatabase>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -88,8 +89,10 @@ private slots:
     // Runs first, before the translation is installed for the others.
     void missingTranslationLeavesQtAsItWas() {
         QTemporaryDir empty;
+        const QLocale before;
         QVERIFY(!InstallQtJapanese(*qApp, empty.path()));
         QCOMPARE(QuestionButtons(), (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No")}));
+        QCOMPARE(QLocale(), before);
     }
 
     void translationIsFoundInQtsFolder() {
@@ -133,10 +136,14 @@ private slots:
         QCOMPARE(fileName, QStringLiteral("ファイル名(&N):"));
         QCOMPARE(fileType, QStringLiteral("ファイルの種類:"));
         QCOMPARE(buttons, (QStringList{accept, QStringLiteral("キャンセル")}));
-        // A folder's type in the dialog's list.
+        // The types and dates in the dialog's list.
         QTemporaryDir folder;
         QCOMPARE(QAbstractFileIconProvider().type(QFileInfo(folder.path())),
                  QStringLiteral("フォルダー"));
+        QCOMPARE(QMimeDatabase().mimeTypeForName(QStringLiteral("application/xml")).comment(),
+                 QStringLiteral("XML ドキュメント"));
+        QCOMPARE(QLocale().toString(QDate(2024, 1, 2), QLocale::ShortFormat),
+                 QStringLiteral("2024/01/02"));
     }
 
     void savingOverAFileAsksInJapanese() {
