@@ -299,20 +299,12 @@ TEST(Chart, MoveObjectsByReversesARecordedMoveAndSelectsThem) {
 }
 
 namespace {
-// "S<id>" for a symbol, "H<id>" for a highlighted one. (Appended, not
-// "S" + text: GCC 12 at -O3 warns wrongly of overlapping copies there.)
-std::string Tagged(char tag, ObjectId id) {
-    std::string text(1, tag);
-    text += std::to_string(id);
-    return text;
-}
-
 // Leaves a text "S<id>" (or "H<id>" when highlighted) in the canvas so the
 // order of symbols and lines shows in one call list.
 struct OrderPainter : ISymbolPainter {
     void PaintSymbol(ICanvas& canvas, const IFLOWOBJECT& s, bool highlighted) override {
-        canvas.DrawText(s.Bounds(), Tagged(highlighted ? 'H' : 'S', s.Id()), FontKind::Label,
-                        HAlign::Center, VAlign::Center, colors::Black);
+        canvas.DrawText(s.Bounds(), (highlighted ? "H" : "S") + std::to_string(s.Id()),
+                        FontKind::Label, HAlign::Center, VAlign::Center, colors::Black);
     }
 };
 
@@ -341,8 +333,8 @@ TEST(Chart, DrawsUnselectedSymbolsThenLinesThenTheSelectionThenTheBand) {
     e.chart.Select(a, true, 0, 0);
     e.chart.StartBand(300, 300);
     e.chart.TrackBand(400, 350);
-    auto S = [](ObjectId id) { return Tagged('S', id); };
-    auto H = [](ObjectId id) { return Tagged('H', id); };
+    auto S = [](ObjectId id) { return "S" + std::to_string(id); };
+    auto H = [](ObjectId id) { return "H" + std::to_string(id); };
 
     RecordingCanvas canvas;
     e.chart.Draw(canvas, true, false, true);
@@ -373,5 +365,5 @@ TEST(Chart, DeletedObjectsAreNotDrawn) {
     e.chart.DeleteSelection();
     RecordingCanvas canvas;
     e.chart.Draw(canvas, false, false, false);
-    EXPECT_EQ(Sequence(canvas), (std::vector<std::string>{Tagged('S', a)}));
+    EXPECT_EQ(Sequence(canvas), (std::vector<std::string>{"S" + std::to_string(a)}));
 }
