@@ -8,8 +8,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libexpat1-dev libpng-dev libhidapi-dev libudev-dev
   locales
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-  fonts-noto-cjk xvfb xauth xdotool imagemagick
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev qt6-translations-l10n
+  fonts-noto-cjk xvfb xauth xdotool xclip imagemagick x11-utils openbox
   poppler-utils
   clang libclang-rt-14-dev
   desktop-file-utils shared-mime-info libglib2.0-bin

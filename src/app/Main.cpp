@@ -6,6 +6,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/InstanceLock.h"
+#include "app/QtTranslation.h"
 #include "app/VOKApp.h"
 
 namespace {
@@ -60,6 +61,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vok-editor: %s\n", qPrintable(lock.Why()));
         return 1;
     }
+
+    // Qt's dialogs and buttons in Japanese before the first widget is made
+    // (without the translation they stay English, and the editor still runs).
+    vok::InstallQtJapanese(application);
     vok::CVOKApp app(options);
     return app.Run();
 }

@@ -95,8 +95,11 @@ void CMainMenu::CheckView(bool whole) {
 }
 
 void CMainMenu::SetEditAndViewMenusEnabled(bool enabled) {
-    Menu(1)->menuAction()->setEnabled(enabled);
-    Menu(2)->menuAction()->setEnabled(enabled);
+    // Greyed on the menus themselves, not only on their entries in the bar:
+    // a menu disabled on its own stays so when the window is disabled and
+    // enabled again around a transfer, and its entry in the bar follows it.
+    Menu(1)->setEnabled(enabled);
+    Menu(2)->setEnabled(enabled);
 }
 
 } // namespace vok

@@ -164,25 +164,50 @@ void CVOKDlg::BuildStatusBar() {
 }
 
 void CVOKDlg::SizeAndCentre() {
-    const int width = view_.windowWidth;
-    const int height = view_.windowHeight;
     if (fixedSize_) {
         // A size from the settings file is kept: no resizing, no minimise or
         // maximise box.
         setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-        setFixedSize(width, height);
+    }
+    // No frame is known before the window is shown.
+    PlaceOnScreen(QMargins());
+}
+
+void CVOKDlg::PlaceOnScreen(const QMargins& frame) {
+    const QScreen* screen = windowHandle() && windowHandle()->screen()
+                                ? windowHandle()->screen()
+                                : QGuiApplication::primaryScreen();
+    const QSize size(view_.windowWidth, view_.windowHeight);
+    const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), size);
+    const WindowPlacement placement = PlaceWindow(size, frame, available);
+    if (fixedSize_) {
+        setFixedSize(placement.client);
     } else {
-        setMinimumSize(MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
-        resize(width, height);
+        // Never smaller than 1024 x 768, frame included.
+        setMinimumSize(std::max(0, MIN_WINDOW_WIDTH - frame.left() - frame.right()),
+                       std::max(0, MIN_WINDOW_HEIGHT - frame.top() - frame.bottom()));
+        resize(placement.client);
     }
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        // Centred, but never with the title bar above or left of the screen.
-        const int x = area.x() + std::max(0, (area.width() - width) / 2);
-        const int y = area.y() + std::max(0, (area.height() - height) / 2);
-        move(x, y);
-    }
+    move(placement.frame.topLeft());
+}
+
+void CVOKDlg::FitFrameToSize() {
+    if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen |
+                                          Qt::WindowMinimized)))
+        return;
+    // The window system reports the frame it puts around the window once the
+    // window is shown (a window manager adds it then): the size asked for is
+    // the whole window, so the inside gives way to the frame, and the window
+    // is centred again.
+    const QRect inside = geometry();
+    const QRect whole = frameGeometry();
+    const QMargins frame(inside.left() - whole.left(), inside.top() - whole.top(),
+                         whole.right() - inside.right(), whole.bottom() - inside.bottom());
+    if (frame == frameMargins_)
+        return;
+    frameMargins_ = frame;
+    PlaceOnScreen(frame);
 }
 
 void CVOKDlg::LayoutPanes(int margin) {
@@ -214,6 +239,7 @@ void CVOKDlg::UpdateDragClipRect(int margin) {
 void CVOKDlg::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
     UpdateDragClipRect(2);
+    FitFrameToSize();
 }
 
 void CVOKDlg::showEvent(QShowEvent* event) {
@@ -223,10 +249,17 @@ void CVOKDlg::showEvent(QShowEvent* event) {
     // client area's own position.
     if (QWindow* handle = windowHandle(); handle && !followingHandle_) {
         followingHandle_ = true;
-        connect(handle, &QWindow::xChanged, this, [this] { UpdateDragClipRect(2); });
-        connect(handle, &QWindow::yChanged, this, [this] { UpdateDragClipRect(2); });
+        connect(handle, &QWindow::xChanged, this, [this] {
+            UpdateDragClipRect(2);
+            FitFrameToSize();
+        });
+        connect(handle, &QWindow::yChanged, this, [this] {
+            UpdateDragClipRect(2);
+            FitFrameToSize();
+        });
     }
     UpdateDragClipRect(2);
+    FitFrameToSize();
 }
 
 void CVOKDlg::paintEvent(QPaintEvent* event) {

@@ -151,6 +151,9 @@ protected:
 private:
     void BuildStatusBar();
     void SizeAndCentre();
+    // The configured size as the whole window with this frame around it.
+    void PlaceOnScreen(const QMargins& frame);
+    void FitFrameToSize();
     void LayoutPanes(int margin);
     void UpdateDragClipRect(int margin);
     void Forward(int id);
@@ -168,6 +171,7 @@ private:
     bool fixedSize_ = false;
     bool painted_ = false;
     bool followingHandle_ = false;
+    QMargins frameMargins_; // the frame the window was last placed with
 
     QWidget* paneArea_ = nullptr;
     std::unique_ptr<CMainMenu> menu_;

@@ -83,10 +83,10 @@ std::optional<std::string> QtPrompts::ChooseFile(const FileDialogSpec& request, 
     dialog.setNameFilters(QtNameFilters(request.filter));
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
     dialog.setDirectory(lastFolder_.isEmpty() ? QDir::currentPath() : lastFolder_);
-    // A pattern as the initial name only repeats the filter.
+    // The initial name stands in the name box, a pattern ("*.bin") too,
+    // selected, so that typing replaces it.
     const QString initial = QString::fromStdString(request.initialName);
-    if (!initial.isEmpty() && !initial.contains(QLatin1Char('*')) &&
-        !initial.contains(QLatin1Char('?')))
+    if (!initial.isEmpty())
         dialog.selectFile(initial);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

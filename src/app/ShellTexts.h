@@ -1,7 +1,7 @@
 #pragma once
 // Every text of the editor window: menu 129, the status bar, the tool bar's
 // tips and list, the about box and the messages of the main window, exactly
-// as the pupil sees them.
+// as the pupil sees them, and the Japanese that Qt's own dialogs lack.
 
 namespace vok::texts {
 
@@ -74,6 +74,27 @@ inline constexpr const char* kTipTransfer = "転送";
 inline constexpr const char* kTipDetach = "取り外す";
 inline constexpr const char* kAfterTransferKeep = "転送後取り外さない";
 inline constexpr const char* kAfterTransferDetach = "転送後取り外す";
+
+// --- Qt's own dialogs ------------------------------------------------------------------
+// Texts of the file and print dialogs that Qt's Japanese translation leaves
+// in English (by Qt's translation context and English text).
+struct QtText {
+    const char* context;
+    const char* source;
+    const char* japanese;
+};
+inline constexpr QtText kQtTextsMissingInJapanese[] = {
+    {"QAbstractFileIconProvider", "Folder", "フォルダー"},
+    {"QAbstractFileIconProvider", "Drive", "ドライブ"},
+    {"QPrintSettingsOutput", "Double Sided Printing", "両面印刷"},
+    {"QPrintSettingsOutput", "Off", "しない"},
+    {"QPrintSettingsOutput", "Long side binding", "長い辺でとじる"},
+    {"QPrintSettingsOutput", "Short side binding", "短い辺でとじる"},
+    {"QPrintSettingsOutput", "Pages", "ページ"},
+    {"QPrintPropertiesWidget", "Advanced", "詳しい設定"},
+    {"QPrintPropertiesWidget", "There are conflicts in some options. Please fix them.",
+     "いっしょに選べない設定があります。直してください。"},
+};
 
 // --- about box --------------------------------------------------------------------------
 inline constexpr const char* kAboutCaption = "テヌカエディタ バージョン情報";

@@ -62,4 +62,17 @@ WindowSizeSetting ReadWindowSizeFrom(const QStringList& candidates) {
     return {};
 }
 
+WindowPlacement PlaceWindow(QSize size, const QMargins& frame, const QRect& available) {
+    const auto fit = [](int wanted, int minimum, int room) {
+        return std::clamp(wanted, minimum, std::max(minimum, room));
+    };
+    const QSize whole(fit(size.width(), MIN_WINDOW_WIDTH, available.width()),
+                      fit(size.height(), MIN_WINDOW_HEIGHT, available.height()));
+    const QPoint topLeft(available.x() + std::max(0, (available.width() - whole.width()) / 2),
+                         available.y() + std::max(0, (available.height() - whole.height()) / 2));
+    const QSize client(std::max(0, whole.width() - frame.left() - frame.right()),
+                       std::max(0, whole.height() - frame.top() - frame.bottom()));
+    return {QRect(topLeft, whole), client};
+}
+
 } // namespace vok

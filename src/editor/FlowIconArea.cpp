@@ -172,8 +172,10 @@ void CDlgFlowIconArea::mousePressEvent(QMouseEvent* event) {
     update();
 }
 
-void CDlgFlowIconArea::mouseDoubleClickEvent(QMouseEvent* /*event*/) {
-    // A quick second press on a picture does nothing.
+void CDlgFlowIconArea::mouseDoubleClickEvent(QMouseEvent* event) {
+    // A press that follows a click within the double-click interval comes
+    // as a double click alone: it is the press of a drag all the same.
+    mousePressEvent(event);
 }
 
 void CDlgFlowIconArea::mouseMoveEvent(QMouseEvent* event) {

@@ -40,6 +40,28 @@ QRect DialogRect(int x, int y, int width, int height) {
     return QRect(ToPixelsX(x), ToPixelsY(y), ToPixelsX(width), ToPixelsY(height));
 }
 
+// The system print dialog without its page choices. The report is a single
+// page: all pages, page numbers, the current page, a selection and odd or
+// even pages mean nothing for it. Qt shows that group each time the dialog
+// shows, whatever the options say, so it is hidden again after.
+class ReportPrintDialog final : public QPrintDialog {
+public:
+    ReportPrintDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent) {
+        setOption(QAbstractPrintDialog::PrintToFile, true);
+        setOption(QAbstractPrintDialog::PrintSelection, false);
+        setOption(QAbstractPrintDialog::PrintPageRange, false);
+        setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    }
+
+    void setVisible(bool visible) override {
+        QPrintDialog::setVisible(visible);
+        if (!visible)
+            return;
+        if (auto* pages = findChild<QWidget*>(QStringLiteral("gbPrintRange")))
+            pages->hide();
+    }
+};
+
 QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -189,11 +211,7 @@ void CDlgReport::keyPressEvent(QKeyEvent* event) {
 bool CDlgReport::ChoosePrinter(QPrinter& printer) {
     if (chooser_)
         return chooser_(printer);
-    QPrintDialog dialog(&printer, host_ ? host_->DialogParent() : this);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    ReportPrintDialog dialog(&printer, host_ ? host_->DialogParent() : this);
     return dialog.exec() == QDialog::Accepted;
 }
 

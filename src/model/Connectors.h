@@ -101,10 +101,13 @@ public:
     bool Empty() const { return count_ == 0; }
     std::size_t Size() const { return count_; }
 
-    // Iteration in key order, as (key, connector) pairs.
+    // Iteration in key order, as (key, connector) pairs. The keys present
+    // are read once, as bits, so that stepping is plain arithmetic on them.
     class Iterator {
     public:
-        Iterator(const CONNECTORS* set, int key) : set_(set), key_(key) { Skip(); }
+        Iterator(const CONNECTORS* set, int key) : set_(set), present_(set->KeyBits()), key_(key) {
+            Skip();
+        }
         std::pair<int, ICONNECTOR*> operator*() const {
             return {key_, const_cast<ICONNECTOR*>(set_->Find(key_))};
         }
@@ -117,20 +120,27 @@ public:
 
     private:
         void Skip() {
-            while (key_ < 3 && !set_->Find(key_))
+            while (key_ < KEY_COUNT && !(present_ & (1u << key_)))
                 ++key_;
         }
         const CONNECTORS* set_;
+        unsigned present_;
         int key_;
     };
     struct Range {
         const CONNECTORS* set;
         Iterator begin() const { return {set, 0}; }
-        Iterator end() const { return {set, 3}; }
+        Iterator end() const { return {set, KEY_COUNT}; }
     };
     Range All() const { return {this}; }
 
 private:
+    static constexpr int KEY_COUNT = 3; // in, next, branch
+    // Bit k set when the connector of key k is present.
+    unsigned KeyBits() const {
+        return (in_ ? 1u : 0u) | (next_ ? 2u : 0u) | (branch_ ? 4u : 0u);
+    }
+
     std::optional<ConnectorIN> in_;
     std::optional<ConnectorNext> next_;
     std::optional<ConnectorBranch> branch_;

@@ -75,36 +75,32 @@ private slots:
     void panesSitAtTheirPlacesOnEveryResize() {
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
-        QCOMPARE(window.size(), QSize(1024, 768));
-        QCOMPARE(window.PaneArea().width(), 1024);
+        // The whole window, its frame included (the screen is smaller).
+        QTRY_COMPARE(window.frameGeometry().size(), QSize(1024, 768));
+        const QSize frame = window.frameGeometry().size() - window.size();
+        QCOMPARE(window.PaneArea().width(), window.width());
         CheckPanes(window);
         for (const QSize size : {QSize(1280, 960), QSize(1100, 800), QSize(1024, 768)}) {
             window.resize(size);
             QTRY_COMPARE(window.PaneArea().width(), size.width());
             CheckPanes(window);
         }
-        // Never smaller than 1024 x 768.
-        QCOMPARE(window.minimumSize(), QSize(1024, 768));
+        // Never smaller than 1024 x 768, frame included.
+        QCOMPARE(window.minimumSize() + frame, QSize(1024, 768));
         QVERIFY(!window.FixedSize());
         QVERIFY(window.windowFlags() & Qt::WindowMaximizeButtonHint);
         QCOMPARE(window.View().statusBarHeight, window.statusBar()->sizeHint().height());
     }
 
-    void sizeFromTheSettingsFileIsFixed_data() {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<int>("height");
-        QTest::newRow("raised to the minimum") << 1024 << 768;
-        QTest::newRow("larger") << 1280 << 1024;
-    }
+    // The size itself, frame included and kept on the screen, is checked on
+    // a screen of a classroom's size (window_frame_test).
     void sizeFromTheSettingsFileIsFixed() {
-        QFETCH(int, width);
-        QFETCH(int, height);
         ShellHost host;
-        CVOKDlg& window = host.OpenShown(WindowSizeSetting{true, width, height});
+        CVOKDlg& window = host.OpenShown(WindowSizeSetting{true, 1024, 768});
         QVERIFY(window.FixedSize());
-        QCOMPARE(window.size(), QSize(width, height));
-        QCOMPARE(window.minimumSize(), QSize(width, height));
-        QCOMPARE(window.maximumSize(), QSize(width, height));
+        QTRY_COMPARE(window.frameGeometry().size(), QSize(1024, 768));
+        QCOMPARE(window.minimumSize(), window.size());
+        QCOMPARE(window.maximumSize(), window.size());
         QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(!(window.windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!window.statusBar()->isSizeGripEnabled());
@@ -183,6 +179,52 @@ private slots:
         // The edit and view menus are greyed away from the flowchart page.
         QCOMPARE(window.Menu().Menu(1)->menuAction()->isEnabled(), page == 0);
         QCOMPARE(window.Menu().Menu(2)->menuAction()->isEnabled(), page == 0);
+    }
+
+    // A transfer disables the window and enables it again when it ends; the
+    // edit and view menus stay grey on the pages that grey them.
+    void editAndViewMenusStayGreyAfterATransfer_data() {
+        QTest::addColumn<int>("page");
+        QTest::newRow("F8 on the robot settings page") << 1;
+        QTest::newRow("machine code from the report page") << 2;
+    }
+    void editAndViewMenusStayGreyAfterATransfer() {
+        QFETCH(int, page);
+        ShellHost host;
+        CVOKDlg& window = host.OpenShown();
+        QVERIFY(host.WaitConnected());
+        QVERIFY(QTest::qWaitFor([&] { return window.Worker().State() == Idle; }));
+        window.PageValues().afterTransfer = AFTER_TRANSFER_KEEP;
+        SelectPage(window, page);
+        // The robot settings page reads the robot's values again first.
+        QVERIFY(QTest::qWaitFor([&] { return window.Worker().State() == Idle; }));
+        struct EnablingCounter : QObject {
+            int changes = 0;
+            bool eventFilter(QObject*, QEvent* event) override {
+                changes += event->type() == QEvent::EnabledChange ? 1 : 0;
+                return false;
+            }
+        } enabling;
+        window.installEventFilter(&enabling);
+        if (page == 1) {
+            QTest::keyClick(&window.MessageArea(), Qt::Key_F8);
+        } else {
+            const QString path = host.folder.filePath(QStringLiteral("program.bin"));
+            WriteFile(path, 512);
+            host.prompts.openChoices = {QFile::encodeName(path).toStdString()};
+            window.Menu().Action(ID_MACHINE_CODE)->trigger();
+        }
+        QVERIFY(QTest::qWaitFor([&] { return host.Logged("データ転送が完了しました。"); }, 10000));
+        QTRY_VERIFY(window.isEnabled() && enabling.changes >= 2);
+        window.removeEventFilter(&enabling);
+        for (int menu : {1, 2}) {
+            QVERIFY2(!window.Menu().Menu(menu)->menuAction()->isEnabled(),
+                     qPrintable(QString::number(menu)));
+            QVERIFY(!window.Menu().Menu(menu)->isEnabled());
+        }
+        SelectPage(window, 0);
+        for (int menu : {1, 2})
+            QVERIFY(window.Menu().Menu(menu)->menuAction()->isEnabled());
     }
 
     void undoAndPasteFollowTheHistoryAndTheClipboard() {

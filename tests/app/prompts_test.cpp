@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -88,7 +89,9 @@ private slots:
         }
     }
 
-    void openDialogTakesFilterAndSuffix() {
+    // The machine-code dialog: its filter, its extension and "*.bin" in its
+    // name box.
+    void openDialogTakesFilterSuffixAndInitialName() {
         QTemporaryDir folder;
         const QString chosen = folder.filePath(QStringLiteral("program.bin"));
         QFile file(chosen);
@@ -97,6 +100,7 @@ private slots:
         QtPrompts prompts("テヌカ制御エディタ");
         QStringList filters;
         QString suffix;
+        QString nameBox;
         QFileDialog::AcceptMode mode = QFileDialog::AcceptSave;
         WhenModal([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -104,6 +108,11 @@ private slots:
             filters = dialog->nameFilters();
             suffix = dialog->defaultSuffix();
             mode = dialog->acceptMode();
+            // The one line edit of the dialog is its name box.
+            const auto edits = dialog->findChildren<QLineEdit*>();
+            for (QLineEdit* edit : edits)
+                if (edit->isVisibleTo(dialog))
+                    nameBox = edit->text();
             dialog->selectFile(chosen);
             static_cast<QDialog*>(dialog)->accept();
         });
@@ -111,6 +120,7 @@ private slots:
             FileDialogSpec{"bin", "*.bin", "機械語データ ファイル (*.bin)|*.bin||"});
         QCOMPARE(filters, QStringList{QStringLiteral("機械語データ ファイル (*.bin)")});
         QCOMPARE(suffix, QStringLiteral("bin"));
+        QCOMPARE(nameBox, QStringLiteral("*.bin"));
         QCOMPARE(mode, QFileDialog::AcceptOpen);
         QVERIFY(path.has_value());
         QCOMPARE(QString::fromStdString(*path), chosen);

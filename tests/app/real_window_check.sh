@@ -2,8 +2,10 @@
 # The editor in a real window on an X server of its own (Xvfb): it must
 # appear with its title, take F8 from the keyboard, open a menu with Alt and
 # choose from it, take a click on a tool-bar button, and end from its menu.
-# What the message area says is followed through --log-file; a screenshot of
-# the screen is left in the output folder.
+# What the message area says is followed through --log-file; every step
+# waits on what the editor shows (its messages, its window, its pictures),
+# never on the clock. A screenshot of the screen is left in the output
+# folder.
 #   real_window_check.sh PROGRAM OUTPUT_FOLDER
 set -euo pipefail
 
@@ -13,6 +15,9 @@ out=$2
 if [ -z "${VOK_UNDER_XVFB:-}" ]; then
     exec env VOK_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
+
+# shellcheck source=../support/window_checks.sh
+source "$(cd "$(dirname "$0")/../support" && pwd)/window_checks.sh"
 
 mkdir -p "$out"
 rm -f "$out/messages.log" "$out/screenshot.png" "$out/window.png"
@@ -31,52 +36,18 @@ fail() {
     exit 1
 }
 
-# Whether the editor has ended (gone, or a zombie not yet waited for).
-ended() {
-    local state
-    state=$(ps -o stat= -p "$pid" 2>/dev/null || true)
-    [ -z "$state" ] || [[ $state == Z* ]]
-}
-
-# Polls until the command succeeds, for at most the given seconds.
-wait_for() {
-    local seconds=$1
-    shift
-    local deadline=$((SECONDS + seconds))
-    until "$@"; do
-        ((SECONDS < deadline)) || fail "timed out waiting for: $*"
-        [ "$1" = ended ] || ! ended || fail "the editor ended early"
-        sleep 0.1
-    done
-}
-
-# The number of times a line stands in the message area.
-count() {
-    local n
-    n=$(grep -cxF -- "$1" "$log" 2>/dev/null || true)
-    echo "${n:-0}"
-}
-logged_times() { [ "$(count "$1")" -ge "$2" ]; }
-
 info_read="テヌカから初期情報を読み込みました。"
 closed="テヌカとの通信を終了しました。"
 
 wait_for 30 logged_times "起動しました" 1
 wait_for 30 logged_times "$info_read" 1
 
-window=$(timeout 30 xdotool search --sync --onlyvisible --name "テヌカ制御エディタ")
-window=${window%%$'\n'*} # the first one found
-[ -n "$window" ] || fail "no window"
+window=$(wait_for_window "テヌカ制御エディタ" 30)
 title=$(xdotool getwindowname "$window")
 [ "$title" = "テヌカ制御エディタ　　新規フローチャート" ] || fail "title is '$title'"
 eval "$(xdotool getwindowgeometry --shell "$window")" # X Y WIDTH HEIGHT
 [ "$WIDTH" -ge 1024 ] && [ "$HEIGHT" -ge 768 ] || fail "window is ${WIDTH}x${HEIGHT}"
-# A window that is not viewable yet refuses the focus: try again for 10 s.
-deadline=$((SECONDS + 10))
-until timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null; do
-    ((SECONDS < deadline)) || fail "cannot focus the window"
-    sleep 0.1
-done
+focus "$window"
 
 # F8 sends the chart; after the transfer the robot is let go.
 xdotool key F8
@@ -92,13 +63,14 @@ wait_for 30 logged_times "$info_read" 2
 
 # The tool bar's top: the first row of the window in its background colour.
 # (awk reads to the end: a reader that stops early fails the pipe.)
-import -window "$window" "$out/window.png"
+settled -window "$window" "$out/window.png"
 toolbar_top=$(convert "$out/window.png" -crop 1x120+4+0 +repage txt:- |
     awk -F'[(),: ]+' '!found && /^0,/ && $3 == 222 && $4 == 231 && $5 == 231 { print $2; found = 1 }')
 [ -n "$toolbar_top" ] || fail "no tool bar found"
 
-# The screen as the pupil sees it, connected, with the voltage shown.
-import -window root "$out/screenshot.png"
+# The screen as the pupil sees it, connected, with the voltage shown, once
+# the window has stopped painting.
+settled -window root "$out/screenshot.png"
 pixel() { # x y: the colour of the screen there, as "r,g,b"
     convert "$out/screenshot.png" -crop "1x1+$1+$2" +repage txt:- |
         awk -F'[(),: ]+' '/^0,0:/ { print $3 "," $4 "," $5 }'

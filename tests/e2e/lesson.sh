@@ -9,10 +9,15 @@
 #   c. F8 sends it: the robot's program memory is the chart's program and the
 #      message area tells the transfer in order;
 #   d. the robot settings page: trim, battery and motor, sent with F8;
-#   e. the report page: the header and the comment, printed to a PDF;
+#   e. the report page: the header (kana and kanji pasted) and the comment,
+#      saved and printed to a PDF;
 #   f. undo step by step, whole view, quitting with unsaved changes;
 #   g. the robot pulled out during a transfer, and plugged in again.
-# Each step leaves a picture of the window (OUTPUT/<step>.png).
+# Each step leaves a picture of the window (OUTPUT/<step>.png). Every step
+# waits on what the editor shows before it looks or types on: the status
+# bar's counters, the message area's lines, the virtual robot's folder, its
+# windows and dialogs once viewable, pictures once whole and settled; never
+# on the clock.
 #   lesson.sh EDITOR VOK-CLI EXPECTED-CHART OUTPUT_FOLDER
 set -euo pipefail
 
@@ -28,6 +33,9 @@ fi
 # In an instrumented build, the system's own leaks are not the editor's.
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/../.." && pwd)/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
+# shellcheck source=../support/window_checks.sh
+source "$(cd "$(dirname "$0")/../support" && pwd)/window_checks.sh"
+
 mkdir -p "$out"
 rm -f "$out"/*.png "$out/messages.log"
 work=$(mktemp -d)
@@ -38,8 +46,11 @@ mkdir -p "$HOME"
 log="$out/messages.log"
 robot="$work/robot"
 pid=
+clipboard=
 
-trap 'if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
+trap 'if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+      if [ -n "$clipboard" ]; then kill "$clipboard" 2>/dev/null || true; fi
+      rm -rf "$work"' EXIT
 
 fail() {
     echo "lesson: $*" >&2
@@ -49,32 +60,6 @@ fail() {
 }
 step() { echo "lesson: $*"; }
 
-# Whether the editor has ended (gone, or a zombie not yet waited for).
-ended() {
-    local state
-    state=$(ps -o stat= -p "$pid" 2>/dev/null || true)
-    [ -z "$state" ] || [[ $state == Z* ]]
-}
-
-# Polls until the command succeeds, for at most the given seconds.
-wait_for() {
-    local seconds=$1
-    shift
-    local deadline=$((SECONDS + seconds))
-    until "$@"; do
-        ((SECONDS < deadline)) || fail "timed out waiting for: $*"
-        [ "$1" = ended ] || ! ended || fail "the editor ended early"
-        sleep 0.1
-    done
-}
-
-# The number of times a line stands in the message area.
-count() {
-    local n
-    n=$(grep -cxF -- "$1" "$log" 2>/dev/null || true)
-    echo "${n:-0}"
-}
-logged_times() { [ "$(count "$1")" -ge "$2" ]; }
 # Whether a file holds exactly this text (its last newline aside).
 file_is() { [ -f "$1" ] && [ "$(cat "$1")" = "$2" ]; }
 lines_now() { wc -l <"$log"; }
@@ -107,23 +92,12 @@ start_editor() {
     local started
     started=$(count "起動しました")
     wait_for 30 logged_times "起動しました" $((started + 1))
-    window=$(timeout 30 xdotool search --sync --onlyvisible --name "^テヌカ制御エディタ　")
-    window=${window%%$'\n'*}
-    [ -n "$window" ] || fail "no window"
+    window=$(wait_for_window "^テヌカ制御エディタ　" 30)
     focus_window
     eval "$(xdotool getwindowgeometry --shell "$window")" # X Y WIDTH HEIGHT
     wait_for 30 test -f "$robot/program.bin"
 }
-# Gives a window the keyboard; a window that is not viewable yet refuses the
-# focus, so this tries again until it takes it or 10 s have gone.
-focus() {
-    local deadline=$((SECONDS + 10))
-    until timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.1
-    done
-}
-focus_window() { focus "$window" || fail "cannot focus the window"; }
+focus_window() { focus "$window"; }
 
 quit_editor() {
     focus_window
@@ -137,31 +111,27 @@ quit_editor() {
 }
 
 # The picture of the window as the pupil sees it.
-shot() { import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/$1.png"; }
-# The drawing area only (the sheet, without the message area and status bar).
-shot_sheet() { import -window root -crop "660x540+${ox}+${oy}" +repage "$1"; }
-# The same, once two pictures in a row agree (the last paint is done).
-sheet_unchanged() {
-    shot_sheet "$1.next.png"
-    local same
-    same=$(compare -metric AE "$1" "$1.next.png" null: 2>&1 || true)
-    mv "$1.next.png" "$1"
-    [ "$same" = 0 ]
-}
-settled_sheet() {
-    shot_sheet "$1"
-    wait_for 10 sheet_unchanged "$1"
-}
+shot() { snap -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/$1.png"; }
+# The same once the window has stopped painting.
+settled_shot() { settled -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/$1.png"; }
+# The drawing area only (the sheet, without the message area and status bar),
+# once it has stopped painting.
+settled_sheet() { settled -window root -crop "660x540+${ox}+${oy}" +repage "$1"; }
 
-# A dialog window by its title; waits for it and gives it the keyboard.
+# The status bar's counters (symbols, loops, loop ends), not the cursor's
+# cell beside them.
+counters() { snap -window root -crop "600x18+$((X + 206))+$((Y + HEIGHT - 22))" +repage "$1"; }
+counters_changed_from() { picture_differs "$1" -window root \
+    -crop "600x18+$((X + 206))+$((Y + HEIGHT - 22))" +repage "$work/counters-now.png"; }
+
+# A dialog window by its title; waits until it is viewable and gives it the
+# keyboard.
 dialog_window() {
     local found
-    found=$(timeout 20 xdotool search --sync --onlyvisible --name "$1") || fail "no dialog '$1'"
-    found=${found%%$'\n'*}
-    focus "$found" || fail "cannot focus '$1'"
+    found=$(wait_for_window "$1" 30)
+    focus "$found"
     echo "$found"
 }
-gone() { ! xdotool search --name "$1" >/dev/null 2>&1; }
 
 # --- the mouse ------------------------------------------------------------------------
 
@@ -180,7 +150,7 @@ drag() {
 # drawing area (the grid's colour nowhere else in the window).
 find_sheet() {
     local picture="$work/find.png"
-    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$picture"
+    settled -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$picture"
     read -r ox oy < <(convert "$picture" txt:- | awk -F'[,:]' '/\(131,202,255\)/ {
             if (!seen || $1 < x) x = $1; if (!seen || $2 < y) y = $2; seen = 1 }
         END { if (seen) print x, y }')
@@ -195,11 +165,13 @@ sy() { echo $((oy + $1)); }
 # tab strip's top, 24 above the sheet), centred 48 left of the sheet.
 palette_item() { echo $((ox - 48)) $((oy - 24 + 18 + 36 * $1)); }
 # Drags palette item ITEM and drops it with the symbol's top-left on sheet
-# point (X, Y).
+# point (X, Y), and waits until the status bar counts the new symbol.
 place() {
     local px py
     read -r px py < <(palette_item "$1")
+    counters "$work/counters-before.png"
     drag "$px" "$py" "$(sx $(($2 + 10)))" "$(sy $(($3 + 10)))"
+    wait_for 20 counters_changed_from "$work/counters-before.png"
 }
 tab() { click_at "$((ox + $1))" "$((oy - 12))"; } # a tab of the work area's strip
 
@@ -222,7 +194,8 @@ for s in "${symbols[@]}"; do
     read -r item top <<<"$s"
     place "$item" 96 "$top"
 done
-shot placed
+settled_shot placed
+step "a. seven symbols placed"
 for s in "${symbols[@]}"; do
     read -r item top <<<"$s"
     [ "$(colours_in "$out/placed.png" $((ox - X + 100)) $((oy - Y + top + 4)) 88 40)" -gt 2 ] ||
@@ -243,9 +216,10 @@ click_at "$(sx 264)" "$(sy 360)"
 xdotool mousemove "$(sx 264)" "$(sy 360)" click 3
 click_at "$(sx 264)" "$(sy 360)"
 click_at "$(sx 144)" "$(sy 384)"
-wait_for 10 logged_times "$text_line_off" 7
+wait_for 30 logged_times "$text_line_off" 7
 [ "$(count "$text_line_on")" -eq 7 ] || fail "$(count "$text_line_on") lines started, not 7"
-shot linked
+settled_shot linked
+step "a. linked"
 
 # The settings dialogs, driven by the keyboard. The time edit has the focus
 # with its text selected; the lists change with Up and Down.
@@ -256,7 +230,7 @@ settings() { # sheet x y of the symbol's body, then the keys
     dialog_window "^設定編集$" >/dev/null
     "$@"
     xdotool key Return
-    wait_for 10 gone "^設定編集$"
+    wait_for 30 gone "^設定編集$"
 }
 forward_keys() { xdotool type "1.5" && xdotool key shift+Tab Down; }       # 1.50 s, 高速
 turn_keys() { xdotool type "0.8" && xdotool key shift+Tab Up shift+Tab Down; } # 0.80 s, 低速, 左旋回
@@ -267,54 +241,62 @@ settings 120 342 turn_keys
 settings 120 264 sensor_keys
 settings 120 198 count_keys
 click_at "$(sx 500)" "$(sy 500)" # nothing selected
-shot settings
+settled_shot settings
+step "a. set"
 
 # --- b. save as, quit, start again, open ------------------------------------------------
+
+# A file dialog (by its Japanese title) takes a path in its name box; Return
+# once the dialog shows all of it.
+file_dialog() { # title path
+    local dialog
+    dialog=$(dialog_window "$1")
+    eval "$(xdotool getwindowgeometry --shell --prefix F_ "$dialog")"
+    xdotool type --delay 10 "$2"
+    settled -window root -crop "${F_WIDTH}x${F_HEIGHT}+${F_X}+${F_Y}" +repage "$work/file-dialog.png"
+    xdotool key Return
+}
 
 chart="$work/lesson.xml"
 focus_window
 xdotool key alt+f
 xdotool key a
-dialog_window "^Save As$" >/dev/null
-xdotool type --delay 10 "$chart"
-xdotool key Return
-wait_for 20 logged_times "ファイル($chart)に全ての作成領域を保存しました" 1
+file_dialog "^名前を付けて保存$" "$chart"
+wait_for 30 logged_times "ファイル($chart)に全ての作成領域を保存しました" 1
 cp "$chart" "$out/lesson.xml"
 diff -u "$expected_chart" "$chart" >&2 || fail "the saved chart is not the lesson's chart"
 "$cli" compile "$chart" -o "$work/before.bin" || fail "vok-cli cannot compile the saved chart"
 settled_sheet "$out/sheet-saved.png"
-shot saved
+settled_shot saved
 quit_editor
+step "b. saved and quit"
 
 start_editor
 focus_window
 xdotool key alt+f
 xdotool key o
-dialog_window "^Open$" >/dev/null
-xdotool type --delay 10 "$chart"
-xdotool key Return
-wait_for 20 logged_times "ファイル($chart)から全ての作成領域を読み込みました" 1
+file_dialog "^開く$" "$chart"
+wait_for 30 logged_times "ファイル($chart)から全ての作成領域を読み込みました" 1
 title=$(xdotool getwindowname "$window")
 [ "$title" = "テヌカ制御エディタ　　$chart" ] || fail "title is '$title'"
-shot reopened # an opened chart comes selected whole
+settled_shot reopened # an opened chart comes selected whole
 click_at "$(sx 500)" "$(sy 500)"
 # The sheet as before quitting (polled: the window paints after the message).
 sheet_as() { # picture: whether the drawing area shows it now, pixel for pixel
-    shot_sheet "$out/sheet-now.png"
-    [ "$(compare -metric AE "$1" "$out/sheet-now.png" null: 2>&1 || true)" = 0 ]
+    whole_picture -window root -crop "660x540+${ox}+${oy}" +repage "$out/sheet-now.png" &&
+        [ "$(compare -metric AE "$1" "$out/sheet-now.png" null: 2>&1 || true)" = 0 ]
 }
-wait_for 10 sheet_as "$out/sheet-saved.png"
+wait_for 30 sheet_as "$out/sheet-saved.png"
 # Saved again under another name: the same file, the same program.
 focus_window
 xdotool key alt+f
 xdotool key a
-dialog_window "^Save As$" >/dev/null
-xdotool type --delay 10 "$work/again.xml"
-xdotool key Return
-wait_for 20 logged_times "ファイル($work/again.xml)に全ての作成領域を保存しました" 1
+file_dialog "^名前を付けて保存$" "$work/again.xml"
+wait_for 30 logged_times "ファイル($work/again.xml)に全ての作成領域を保存しました" 1
 cmp "$chart" "$work/again.xml" || fail "saving the reopened chart changed it"
 "$cli" compile "$work/again.xml" -o "$work/after.bin" || fail "vok-cli cannot compile it"
 cmp "$work/before.bin" "$work/after.bin" || fail "the reopened chart compiles differently"
+step "b. opened and saved again"
 
 # --- c. F8 sends the chart ----------------------------------------------------------------
 
@@ -323,8 +305,9 @@ mark=$(lines_now)
 focus_window
 xdotool key F8
 wait_for 30 logged_in_order_after "$mark" "$text_sending_flow" "$text_finished" "$text_closed"
-wait_for 10 cmp -s "$robot/program.bin" "$work/before.bin"
-shot sent
+wait_for 30 cmp -s "$robot/program.bin" "$work/before.bin"
+settled_shot sent
+step "c. sent"
 
 # --- d. the robot settings page -----------------------------------------------------------
 
@@ -333,55 +316,78 @@ xdotool key alt+c
 xdotool key r
 wait_for 30 logged_in_order_after "$mark" "$text_opened" "$text_info"
 tab 192
+settled_shot robot-page-shown
 # The lists open under the pointer with the current item on the list; the
 # next items follow a row (26 pixels) below. Battery: 充電池; motor: モータC.
 page_x=$((ox + 338))
 list_y=0
-below_list() { import -window root -crop "120x90+$((page_x - 30))+$((list_y + 14))" +repage "$1"; }
-list_covers_below() {
-    below_list "$work/list-now.png"
-    [ "$(compare -metric AE "$work/list-closed.png" "$work/list-now.png" null: 2>&1 || true)" != 0 ]
+below_list() { # import's arguments for the place below the list, the file last
+    whole_picture -window root -crop "120x90+$((page_x - 30))+$((list_y + 14))" +repage "$1"
 }
-list_closed() { ! list_covers_below; }
+list_covers_below() {
+    below_list "$work/list-now.png" &&
+        [ "$(compare -metric AE "$work/list-closed.png" "$work/list-now.png" null: 2>&1 || true)" != 0 ]
+}
+list_closed() {
+    below_list "$work/list-now.png" &&
+        [ "$(compare -metric AE "$work/list-closed.png" "$work/list-now.png" null: 2>&1 || true)" = 0 ]
+}
 choose_from_list() { # the list's centre y, how many rows down
     list_y=$1
-    below_list "$work/list-closed.png"
+    settled -window root -crop "120x90+$((page_x - 30))+$((list_y + 14))" +repage \
+        "$work/list-closed.png"
     click_at "$page_x" "$list_y"
-    wait_for 10 list_covers_below
+    wait_for 30 list_covers_below
     click_at "$page_x" $((list_y + 26 * $2))
-    wait_for 10 list_closed
+    wait_for 30 list_closed
 }
 choose_from_list $((oy + 372)) 1
 choose_from_list $((oy + 452)) 2
 # Two presses on the trackbar's groove right of its handle: +2.
 for _ in 1 2; do click_at $((ox + 520)) $((oy + 95)); done
-shot robot-page
+settled_shot robot-page
 mark=$(lines_now)
 xdotool key F8
 wait_for 30 logged_in_order_after "$mark" "$text_sending_settings" "$text_finished" "$text_closed"
 settings_wanted=$'trim1=0\ntrim2=4\nbattery=2\nmotor=2'
-wait_for 10 file_is "$robot/settings.txt" "$settings_wanted"
-shot robot-page-sent
+wait_for 30 file_is "$robot/settings.txt" "$settings_wanted"
+settled_shot robot-page-sent
+step "d. robot settings sent"
 
 # --- e. the report page, printed to a PDF -------------------------------------------------
 
 tab 310
-# Kana and kanji go in through a keymap xdotool changes for each of them:
-# slowly enough for the window to follow every change.
-field() { click_at "$((ox + $1))" "$((oy + $2))" && xdotool type --delay "$4" "$3"; }
-field 150 78 "さくら小学校" 80
-field 21 135 "4" 20
-field 82 135 "2" 20
-field 139 135 "17" 20
-field 150 193 "やまだ たろう" 80
-field 150 248 "Touch and turn" 20
-field 213 365 "It turns left when the left touch sensor is pressed." 20
-shot report
+settled_shot report-shown
+# Letters and digits are typed into the fields.
+field() { click_at "$((ox + $1))" "$((oy + $2))" && xdotool type --delay 20 "$3"; }
+# Kana and kanji come whole through the clipboard (Ctrl+V), as an input
+# method hands over a finished word: xdotool would type each of them by
+# mapping a spare key to it, and a busy window may read that key after it
+# was mapped to the next one.
+clipboard_ready() { grep -q "Waiting for" "$work/clipboard.log"; }
+clipboard_taken() { ! kill -0 "$clipboard" 2>/dev/null; }
+pasted_field() {
+    click_at "$((ox + $1))" "$((oy + $2))"
+    printf %s "$3" | xclip -selection clipboard -loops 1 -quiet >"$work/clipboard.log" 2>&1 &
+    clipboard=$!
+    wait_for 30 clipboard_ready
+    xdotool key ctrl+v
+    wait_for 30 clipboard_taken
+    clipboard=
+}
+pasted_field 150 78 "さくら小学校"
+field 21 135 "4"
+field 82 135 "2"
+field 139 135 "17"
+pasted_field 150 193 "やまだ たろう"
+field 150 248 "Touch and turn"
+field 213 365 "It turns left when the left touch sensor is pressed."
+settled_shot report
 # Saved with the chart ("上書き保存").
 focus_window
 xdotool key alt+f
 xdotool key s
-wait_for 20 logged_times "ファイル($work/again.xml)に全ての作成領域を保存しました" 2
+wait_for 30 logged_times "ファイル($work/again.xml)に全ての作成領域を保存しました" 2
 for attribute in 'title="Touch and turn"' 'school="さくら小学校"' 'grade="4"' 'class="2"' \
     'number="17"' 'name="やまだ たろう"' \
     '<comment>It turns left when the left touch sensor is pressed.</comment>'; do
@@ -390,36 +396,27 @@ done
 focus_window
 xdotool key alt+f
 xdotool key p
-print_dialog=$(dialog_window "^Print$")
-[ -n "$print_dialog" ] || fail "no print dialog"
+print_dialog=$(dialog_window "^印刷$")
 eval "$(xdotool getwindowgeometry --shell --prefix P_ "$print_dialog")"
 # The dialog fills its printer list after it shows: wait until two pictures
 # of it in a row agree.
-shot_dialog() { import -window root -crop "${P_WIDTH}x${P_HEIGHT}+${P_X}+${P_Y}" +repage "$1"; }
-dialog_unchanged() {
-    shot_dialog "$work/dialog.next.png"
-    local same
-    same=$(compare -metric AE "$work/dialog.png" "$work/dialog.next.png" null: 2>&1 || true)
-    mv "$work/dialog.next.png" "$work/dialog.png"
-    [ "$same" = 0 ]
-}
-shot_dialog "$work/dialog.png"
-wait_for 20 dialog_unchanged
-# The output file's edit, right of its label.
-click_at $((P_X + 189)) $((P_Y + 117))
-xdotool key ctrl+a
+settled_dialog() { settled -window root -crop "${P_WIDTH}x${P_HEIGHT}+${P_X}+${P_Y}" +repage "$1"; }
+settled_dialog "$work/dialog.png"
+# The output file's edit, by its label's key ("出力ファイル名(&F):").
+xdotool key alt+f ctrl+a
 xdotool type --delay 10 "$work/report.pdf"
 # Return once the dialog has taken in every typed key.
-wait_for 20 dialog_unchanged
+settled_dialog "$work/dialog.png"
 cp "$work/dialog.png" "$out/print-dialog.png"
 xdotool key Return
 wait_for 30 test -s "$work/report.pdf"
-wait_for 10 gone "^Print$"
+wait_for 30 gone "^印刷$"
 pdftotext -layout "$work/report.pdf" "$work/report.txt"
 for text in "さくら小学校" "4年 2組 17番" "やまだ たろう" "Touch and turn" \
     "It turns left when the left touch sensor is pressed." "開始" "終了"; do
     grep -qF -- "$text" "$work/report.txt" || fail "the PDF lacks '$text'"
 done
+step "e. report saved and printed"
 
 # --- f. undo, whole view, quitting with unsaved changes ----------------------------------
 
@@ -430,7 +427,7 @@ place 3 312 168 # 後進
 mark=$(lines_now)
 undo() { focus_window && xdotool key alt+e && xdotool key u; }
 undo
-wait_for 10 logged_times "操作を一つもどしました。(操作履歴残り1件)" 1
+wait_for 30 logged_times "操作を一つもどしました。(操作履歴残り1件)" 1
 # The first undo takes back 後進 only: 停止 stays (the picture is taken
 # again until the repaint after the undo has reached the screen).
 first_undo_shown() {
@@ -438,12 +435,12 @@ first_undo_shown() {
         [ "$(colours_in "$out/undo-1.png" $((ox - X + 316)) $((oy - Y + 28)) 88 40)" -gt 2 ] &&
         [ "$(colours_in "$out/undo-1.png" $((ox - X + 316)) $((oy - Y + 172)) 88 40)" -le 2 ]
 }
-wait_for 10 first_undo_shown
+wait_for 30 first_undo_shown
 undo
-wait_for 10 logged_times "操作を一つもどしました。(操作履歴残り0件)" 1
+wait_for 30 logged_times "操作を一つもどしました。(操作履歴残り0件)" 1
 click_at "$(sx 500)" "$(sy 500)"
-wait_for 10 sheet_as "$out/sheet-lesson.png"
-shot undo-2
+wait_for 30 sheet_as "$out/sheet-lesson.png"
+settled_shot undo-2
 
 # How many pixels of the grid's colour the drawing area holds in a picture.
 grid_pixels() {
@@ -455,25 +452,26 @@ whole_view_shown() { shot whole && [ "$(grid_pixels "$out/whole.png")" -eq 0 ]; 
 normal_view_shown() { shot normal && [ "$(grid_pixels "$out/normal.png")" -gt 0 ]; }
 xdotool key alt+v
 xdotool key a
-wait_for 10 whole_view_shown
+wait_for 30 whole_view_shown
 [ "$(colours_in "$out/whole.png" $((ox - X)) $((oy - Y)) 300 300)" -gt 2 ] ||
     fail "whole view shows no chart"
 xdotool key alt+v
 xdotool key n
-wait_for 10 normal_view_shown
+wait_for 30 normal_view_shown
 
 # A change, then 終了: the editor asks first; No keeps it open with the chart.
 place 10 312 24
 xdotool key alt+f
 xdotool key q
 dialog_window "^テヌカ制御エディタ$" >/dev/null
-shot quit-question
+settled_shot quit-question
 xdotool key alt+n
-wait_for 10 gone "^テヌカ制御エディタ$"
+wait_for 30 gone "^テヌカ制御エディタ$"
 ended && fail "the editor ended although the pupil said No"
 title=$(xdotool getwindowname "$window")
 [ "$title" = "テヌカ制御エディタ　　$work/again.xml*" ] || fail "after No the title is '$title'"
-shot quit-no
+settled_shot quit-no
+step "f. undone, whole view, quitting refused"
 
 # --- g. the robot pulled out during a transfer ----------------------------------------------
 
@@ -485,15 +483,15 @@ wait_for 30 logged_in_order_after "$mark" "$text_opened" "$text_info"
 # The robot takes no message while "hold" lies in its folder: the transfer
 # waits in the middle, and then the cable is pulled.
 touch "$robot/hold"
-wait_for 10 file_is "$robot/state.txt" $'plugged=1\nhold=1'
+wait_for 30 file_is "$robot/state.txt" $'plugged=1\nhold=1'
 mark=$(lines_now)
 xdotool key F8
 wait_for 30 logged_in_order_after "$mark" "$text_sending_flow"
-shot transfer-waiting
+settled_shot transfer-waiting
 touch "$robot/unplugged"
 wait_for 30 logged_in_order_after "$mark" "$text_sending_flow" "$text_failed" "$text_closed"
 logged_in_order_after "$mark" "$text_finished" && fail "a transfer without a robot finished"
-shot unplugged
+settled_shot unplugged
 # Plugged in again, it is found by itself and takes the chart.
 mark=$(lines_now)
 rm "$robot/hold" "$robot/unplugged"
@@ -503,8 +501,9 @@ focus_window
 xdotool key F8
 wait_for 30 logged_in_order_after "$mark" "$text_opened" "$text_info" "$text_sending_flow" \
     "$text_finished" "$text_closed"
-wait_for 10 test -s "$robot/program.bin"
-shot replugged
+wait_for 30 test -s "$robot/program.bin"
+settled_shot replugged
+step "g. pulled out and plugged in again"
 
 # Quitting now asks again; Yes ends the editor.
 xdotool key alt+f

@@ -26,6 +26,26 @@ void Fill(EditorRig& rig, int kind, int n) {
     rig.context.ClearSelection();
 }
 
+// A click on a palette item and, within the double-click interval, a press
+// on it again, as a quick hand makes them: the window system reports the
+// second press as a double click. The button stays held.
+void ClickAndPressAgainQuickly(EditorRig& rig, int item) {
+    QWindow* window = rig.window.windowHandle();
+    const QPoint local = rig.palette->mapTo(&rig.window, rig.PaletteItem(item));
+    const QPointF global = window->mapToGlobal(QPointF(local));
+    int& time = QTest::lastMouseTimestamp;
+    time += 1000;
+    qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton,
+                        QEvent::MouseButtonPress, {}, time);
+    qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton,
+                        QEvent::MouseButtonRelease, {}, time + 60);
+    qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton,
+                        QEvent::MouseButtonPress, {}, time + 120);
+    time += 120;
+    QTestPrivate::qtestMouseButtons.setFlag(Qt::LeftButton, true);
+    QCoreApplication::processEvents();
+}
+
 bool Overridden(Qt::CursorShape shape) {
     const QCursor* c = QGuiApplication::overrideCursor();
     return c && c->shape() == shape;
@@ -109,6 +129,34 @@ private slots:
         QCOMPARE(rig.prompts.callsUnderLock, 0);
         QCOMPARE(rig.view.paletteDragging, 0);
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    }
+
+    // However quickly the press follows an earlier click, it begins a drag.
+    void aPressRightAfterAClickStillDrags() {
+        EditorRig rig;
+        int doubleClicks = 0;
+        struct DoubleClickCounter : QObject {
+            int* count;
+            explicit DoubleClickCounter(int* c) : count(c) {}
+            bool eventFilter(QObject*, QEvent* event) override {
+                *count += event->type() == QEvent::MouseButtonDblClick ? 1 : 0;
+                return false;
+            }
+        } counter(&doubleClicks);
+        rig.palette->installEventFilter(&counter);
+        ClickAndPressAgainQuickly(rig, 2); // 前進
+        QCOMPARE(doubleClicks, 1);
+        QCOMPARE(rig.view.paletteDragging, 1);
+        QCOMPARE(rig.view.paletteCurrentItem, 2);
+        QTest::mouseMove(rig.workArea, rig.Client(100, 130));
+        QTest::mouseRelease(rig.workArea, Qt::LeftButton, {}, rig.Client(100, 130));
+        rig.palette->removeEventFilter(&counter);
+        const std::vector<ObjectId> ids = rig.LiveIds();
+        QCOMPARE(ids.size(), std::size_t(1));
+        QCOMPARE(rig.chart().FindObject(ids[0])->Kind(), int(KIND_FWD));
+        QCOMPARE(rig.BoundsOf(ids[0]), (Rect{96, 120, 192, 168}));
+        QVERIFY(rig.prompts.messages.empty());
+        QCOMPARE(rig.view.paletteDragging, 0);
     }
 
     void aDropPastTheSymbolLimitAddsNothingAndSaysSo() {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -110,18 +111,23 @@ private slots:
         QVERIFY(vok::testing::PdfLines(pdf).value(0).startsWith(QStringLiteral("Z")));
     }
 
-    // The real print dialog: printing into a PDF file is on offer, page
-    // ranges and a selection are not; cancelling it prints nothing.
-    void printDialogOffersPrintingToAFile() {
+    // The real print dialog: printing into a PDF file is on offer; page
+    // ranges, the current page and a selection are not, neither as options
+    // nor on screen once its options are opened; cancelling it prints
+    // nothing.
+    void printDialogOffersPrintingToAFileAndNoPageChoice() {
         ReportWorld world;
         CDlgReport page(world.context, nullptr);
         bool seen = false;
         bool toFile = false;
         bool pageRange = true;
         bool selection = true;
+        bool copiesShown = false;
+        QStringList pageChoicesShown;
+        QStringList pageChoicesMissing;
         std::function<void()> lookForDialog = [&] {
             auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-            if (!dialog) {
+            if (!dialog || !dialog->isVisible()) {
                 QTimer::singleShot(10, &page, lookForDialog);
                 return;
             }
@@ -129,6 +135,22 @@ private slots:
             toFile = dialog->testOption(QAbstractPrintDialog::PrintToFile);
             pageRange = dialog->testOption(QAbstractPrintDialog::PrintPageRange);
             selection = dialog->testOption(QAbstractPrintDialog::PrintSelection);
+            // The pupil opens the options ("Options >>").
+            for (auto* button : dialog->findChildren<QPushButton*>())
+                if (button->text().contains(QStringLiteral(">>")))
+                    button->click();
+            QCoreApplication::processEvents();
+            if (auto* copies = dialog->findChild<QWidget*>(QStringLiteral("copies")))
+                copiesShown = copies->isVisibleTo(dialog);
+            for (const char* name : {"printAll", "printRange", "from", "to", "pagesRadioButton",
+                                     "pagesLineEdit", "printCurrentPage", "printSelection",
+                                     "pageSetCombo"}) {
+                auto* choice = dialog->findChild<QWidget*>(QString::fromLatin1(name));
+                if (!choice)
+                    pageChoicesMissing << QString::fromLatin1(name);
+                else if (choice->isVisibleTo(dialog))
+                    pageChoicesShown << QString::fromLatin1(name);
+            }
             dialog->reject();
         };
         QTimer::singleShot(0, &page, lookForDialog);
@@ -137,6 +159,9 @@ private slots:
         QVERIFY(toFile);
         QVERIFY(!pageRange);
         QVERIFY(!selection);
+        QVERIFY(copiesShown);
+        QCOMPARE(pageChoicesMissing, QStringList());
+        QCOMPARE(pageChoicesShown, QStringList());
         QVERIFY(world.prompts.messages.empty());
     }
 

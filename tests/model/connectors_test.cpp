@@ -49,6 +49,32 @@ TEST(Connectors, AnchorsSitOnEdgeMiddlesAndFollowTheOrigin) {
     EXPECT_FALSE(c.AnyAt(96, 25));
 }
 
+// Every set of connectors a symbol may have (and the empty one) is walked in
+// key order, each present connector once, and moves and hits as a whole.
+TEST(Connectors, EverySetIsWalkedInKeyOrderOnce) {
+    for (unsigned present = 0; present < 8; ++present) {
+        CONNECTORS c;
+        std::vector<int> added;
+        for (int key : {CONNECTOR_IN, CONNECTOR_NEXT, CONNECTOR_BRANCH})
+            if (present & (1u << key)) {
+                c.Add(key, 0, 0);
+                added.push_back(key);
+            }
+        c.SetOriginAll(24, 48);
+        std::vector<int> walked;
+        for (auto [key, connector] : c.All()) {
+            walked.push_back(key);
+            ASSERT_NE(connector, nullptr);
+            EXPECT_EQ(connector->Key(), key);
+            EXPECT_TRUE(c.AnyAt(connector->Anchor().x, connector->Anchor().y));
+        }
+        EXPECT_EQ(walked, added) << "connectors " << present;
+        EXPECT_EQ(c.Size(), added.size());
+        // In (36..60, -12..12 from the origin) is hit only when present.
+        EXPECT_EQ(HitFlags(c, 24 + 48, 48), (present & 1u) ? HIT_IN : 0) << "connectors " << present;
+    }
+}
+
 TEST(Connectors, LinkedOutgoingConnectorNeitherHitsNorDraws) {
     CONNECTORS c = SensorAt(0, 0);
     c.AddLink(CONNECTOR_NEXT, 9);

@@ -135,7 +135,7 @@ contents)
     depends=$(field Depends)
     names=$(sed -E 's/ \([^)]*\)//g; s/, /\n/g' <<<"$depends")
     for dep in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 \
-        libqt6svg6 libhidapi-hidraw0 libudev1 fonts-noto-cjk; do
+        libqt6svg6 libhidapi-hidraw0 libudev1 fonts-noto-cjk qt6-translations-l10n; do
         grep -qxF "$dep" <<<"$names" || fail "Depends lacks $dep: $depends"
     done
     ;;
