@@ -170,7 +170,13 @@ private slots:
         QCOMPARE(editor.readAllStandardOutput(), QByteArray("painted\n"));
         const QString said = QString::fromLocal8Bit(editor.readAllStandardError());
         QCOMPARE(said.count(QStringLiteral("cannot write the log file /dev/full")), 1);
-        QVERIFY2(said.contains(QStringLiteral("No space left on device")), qPrintable(said));
+        // The reason follows, in the language of Qt's translation.
+        const QString prefix = QStringLiteral("cannot write the log file /dev/full: ");
+        const qsizetype at = said.indexOf(prefix);
+        const QString reason = said.mid(at + prefix.size()).section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(reason.contains(QStringLiteral("No space left on device")) ||
+                     reason.contains(QStringLiteral("空き容量がありません")),
+                 qPrintable(said));
     }
 
     void secondEditorEndsSilentlyWhileTheFirstRuns() {
