@@ -34,7 +34,7 @@ set(LAYER_TABLE
     "widgets           widgets/ <std> <qt>"
     "simview           simview/ sim/ widgets/ instructions/ <std> <qt>"
     "editor            editor/ widgets/ document/ robot/ render/ codegen/ model/ instructions/ <std> <posix> <qt>"
-    "app               app/ simview/ sim/ editor/ widgets/ document/ robot/ render/ codegen/ model/ instructions/ <std> <posix> <qt>"
+    "app               app/ simview/ sim/ check/ editor/ widgets/ document/ robot/ render/ codegen/ model/ instructions/ <std> <posix> <qt>"
     "cli               cli/ sim/ check/ document/ robot/ render/ codegen/ model/ instructions/ <std> <posix>"
 )
 

@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include "app/AboutDialog.h"
+#include "app/ChartCheckCommand.h"
 #include "app/DeviceWatcherNotifier.h"
 #include "app/InformationArea.h"
 #include "app/KeyRouting.h"
@@ -105,6 +106,12 @@ CVOKDlg::CVOKDlg(MainWindowServices services, QWidget* parent)
     // The report header is saved with the chart: typing into it is unsaved work.
     connect(reportPage_, &CDlgReport::edited, this, [this] { s_.context.ReportEdited(); });
     LayoutPanes(1);
+    const auto showNormalView = [this] {
+        if (view_.wholeView)
+            ExecuteCommand(ID_VIEW_NORMAL);
+    };
+    checks_ = new ChartCheckCommand(
+        ChartCheckPanes{s_.context, *workArea_, *messageArea_, showNormalView}, this);
 
     s_.context.SetWindowPort(this);
     menu_->CheckView(false);
@@ -323,6 +330,9 @@ void CVOKDlg::ExecuteCommand(int id) {
     case ID_MACHINE_CODE:
         MachineCodeCommand();
         break;
+    case ID_CHART_CHECK:
+        checks_->Run();
+        break;
     case ID_HELP:
         OpenHelpPages();
         break;
@@ -336,8 +346,13 @@ void CVOKDlg::ExecuteCommand(int id) {
 
 void CVOKDlg::RequestTransfer() {
     // The report page sends nothing and says nothing.
-    if (const auto kind = TransferKindForPage(view_.selectedPage))
+    if (const auto kind = TransferKindForPage(view_.selectedPage)) {
+        // The chart is checked only when it is about to be sent; what the
+        // checks find never stops the transfer.
+        if (*kind == KIND_FLOWCHART && s_.usb.IsOpen() && worker_->State() == Idle)
+            checks_->RunBeforeTransfer();
         worker_->RequestTransfer(*kind);
+    }
 }
 
 void CVOKDlg::MachineCodeCommand() {

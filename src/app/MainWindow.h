@@ -38,6 +38,7 @@ class QStatusBar;
 namespace vok {
 
 class CDlgInformationArea;
+class ChartCheckCommand;
 class CDlgToolBar;
 class CEditorContext;
 class CMainMenu;
@@ -125,6 +126,7 @@ public:
     CDlgToolBar& ToolBar() { return *toolBar_; }
     CDlgInformationArea& InformationArea() { return *informationArea_; }
     CMessageAreaView& MessageArea() { return *messageArea_; }
+    ChartCheckCommand& ChartChecks() { return *checks_; }
     PalettePane& Palette() { return *palette_; }
     WorkAreaPane& WorkArea() { return *workArea_; }
     SettingsPage& RobotSettingsPage() { return *settingsPage_; }
@@ -183,6 +185,7 @@ private:
     WorkAreaPane* workArea_ = nullptr;
     SettingsPage* settingsPage_ = nullptr;
     ReportPage* reportPage_ = nullptr;
+    ChartCheckCommand* checks_ = nullptr;
 
     QtRobotWindowPort* port_ = nullptr;
     std::unique_ptr<TransferWorker> worker_;

@@ -1,5 +1,6 @@
 #include "app/MessageAreaView.h"
 
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 
@@ -33,6 +34,23 @@ QStringList CMessageAreaView::ShownLines() const {
     for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
         lines << block.text();
     return lines;
+}
+
+void CMessageAreaView::mouseDoubleClickEvent(QMouseEvent* event) {
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    // Only a click on a line's own text counts, not on the empty room
+    // below the last line.
+    const QTextCursor cursor = cursorForPosition(event->position().toPoint());
+    const QRectF line = blockBoundingGeometry(cursor.block()).translated(contentOffset());
+    if (!line.contains(event->position()))
+        return;
+    // The whole line shows as chosen, not only the word under the pointer.
+    QTextCursor whole(cursor.block());
+    whole.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    setTextCursor(whole);
+    emit lineDoubleClicked(cursor.block().text());
 }
 
 } // namespace vok

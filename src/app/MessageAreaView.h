@@ -23,6 +23,13 @@ public:
     // The lines shown, top to bottom.
     QStringList ShownLines() const;
 
+signals:
+    // A double click on a shown line, with the line's text.
+    void lineDoubleClicked(const QString& line);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
 private:
     const CMessageArea& log_;
 };

@@ -48,6 +48,7 @@ inline constexpr const char* kItemTransfer = "転送\tF8";
 inline constexpr const char* kItemRescan = "再検出(&R)";
 inline constexpr const char* kItemDetach = "取り外す(&D)";
 inline constexpr const char* kItemMachineCode = "機械語データ転送(&M)";
+inline constexpr const char* kItemChartCheck = "チェック(&K)";
 inline constexpr const char* kItemHelp = "ヘルプ(&H)...";
 inline constexpr const char* kItemAbout = "バージョン情報(&I)";
 

@@ -201,4 +201,13 @@ FindingCount CountFindings(const std::vector<Finding>& findings) {
     return count;
 }
 
+std::string FindingsSummary(const std::vector<Finding>& findings) {
+    if (findings.empty())
+        return texts::kNoFindings;
+    const FindingCount count = CountFindings(findings);
+    char text[128];
+    std::snprintf(text, sizeof text, texts::kFindingCount, count.errors, count.warnings);
+    return text;
+}
+
 } // namespace vok::check

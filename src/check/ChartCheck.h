@@ -9,6 +9,7 @@
 // they were. It holds the chart's lock while it reads, and is cheap enough
 // to run before every transfer (bench/check measures a full chart).
 
+#include <string>
 #include <vector>
 
 #include "check/Finding.h"
@@ -28,5 +29,9 @@ struct FindingCount {
     int warnings = 0;
 };
 FindingCount CountFindings(const std::vector<Finding>& findings);
+
+// One line under a chart's findings: "問題はありません", or how many errors
+// and warnings there are.
+std::string FindingsSummary(const std::vector<Finding>& findings);
 
 } // namespace vok::check

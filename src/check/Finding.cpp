@@ -42,4 +42,9 @@ std::string SymbolTitle(const Finding& finding) {
     return "[" + std::to_string(finding.address) + "] " + finding.label;
 }
 
+std::string FindingLine(const Finding& finding) {
+    const std::string symbol = SymbolTitle(finding);
+    return symbol.empty() ? finding.text : symbol + ": " + finding.text;
+}
+
 } // namespace vok::check

@@ -49,4 +49,8 @@ const char* LevelName(Level level);
 // symbol without an address; empty for the chart as a whole.
 std::string SymbolTitle(const Finding& finding);
 
+// The finding as one line of a list: "[5] 前進 1.50 秒: " and what the robot
+// will do; the text alone for the chart as a whole.
+std::string FindingLine(const Finding& finding);
+
 } // namespace vok::check

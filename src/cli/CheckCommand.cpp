@@ -5,7 +5,6 @@
 #include <ostream>
 
 #include "check/ChartCheck.h"
-#include "check/CheckTexts.h"
 #include "cli/ChartInput.h"
 #include "cli/Command.h"
 
@@ -20,23 +19,10 @@ struct CheckedFile {
     std::vector<check::Finding> findings;
 };
 
-std::string Summary(const std::vector<check::Finding>& findings) {
-    if (findings.empty())
-        return check::texts::kNoFindings;
-    const check::FindingCount count = check::CountFindings(findings);
-    char text[128];
-    std::snprintf(text, sizeof text, check::texts::kFindingCount, count.errors, count.warnings);
-    return text;
-}
-
 void WriteText(std::ostream& out, const CheckedFile& file) {
-    for (const check::Finding& f : file.findings) {
-        out << file.path << ": ";
-        if (const std::string symbol = check::SymbolTitle(f); !symbol.empty())
-            out << symbol << ": ";
-        out << f.text << '\n';
-    }
-    out << file.path << ": " << Summary(file.findings) << '\n';
+    for (const check::Finding& f : file.findings)
+        out << file.path << ": " << check::FindingLine(f) << '\n';
+    out << file.path << ": " << check::FindingsSummary(file.findings) << '\n';
 }
 
 // --- JSON ------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "editor/FlowSettingDialogs.h"
 #include "editor/ReportPageInterface.h"
 #include "editor/ViewState.h"
+#include "model/FlowObjects.h"
 #include "model/GridSheet.h"
 #include "render/ChartView.h"
 
@@ -280,6 +281,7 @@ void CDlgWorkArea::PaintChartView(QPainter& painter) {
             wholeRevision_ = revision;
         }
         painter.drawImage(QPoint(area.left, area.top), wholeView_);
+        PaintMarks(painter);
         return;
     }
     NormalViewKey key;
@@ -302,11 +304,64 @@ void CDlgWorkArea::PaintChartView(QPainter& painter) {
         normalKey_ = std::move(key);
     }
     painter.drawImage(QPoint(area.left, area.top), normalView_);
+    PaintMarks(painter);
+}
+
+void CDlgWorkArea::PaintMarks(QPainter& painter) {
+    if (findingMarks_.empty())
+        return;
+    const Rect area = DrawingArea();
+    const QRect drawing(area.left, area.top, area.Width(), area.Height());
+    const CFlowObjectManager& chart = context_.Chart();
+    painter.save();
+    painter.setClipRect(drawing);
+    if (view_.wholeView) {
+        const double divisor = render::WholeViewDivisor(drawing, chart);
+        if (divisor > 0)
+            PaintFindingMarks(painter, chart, findingMarks_, drawing.topLeft(), divisor);
+    } else {
+        const QPointF origin(area.left - view_.scrollX * GRID_CELL,
+                             area.top - view_.scrollY * GRID_CELL);
+        PaintFindingMarks(painter, chart, findingMarks_, origin, 1.0);
+    }
+    painter.restore();
+}
+
+void CDlgWorkArea::SetFindingMarks(std::vector<FindingMark> marks) {
+    findingMarks_ = std::move(marks);
+    update();
+}
+
+bool CDlgWorkArea::ShowSymbol(ObjectId id) {
+    const std::shared_ptr<IFLOWOBJECT> symbol = context_.Chart().FindObject(id);
+    if (!symbol || symbol->Deleted())
+        return false;
+    if (view_.selectedPage != 0)
+        SwitchPage(0);
+    const Rect bounds = symbol->Bounds();
+    context_.Select(id, true, bounds.left, bounds.top);
+    const Rect area = DrawingArea();
+    const int columns = std::max(1, area.Width() / GRID_CELL);
+    const int rows = std::max(1, area.Height() / GRID_CELL);
+    const int firstColumn = bounds.left / GRID_CELL;
+    const int lastColumn = bounds.right / GRID_CELL;
+    const int firstRow = bounds.top / GRID_CELL;
+    const int lastRow = bounds.bottom / GRID_CELL;
+    // A symbol already in full view stays where it is; any other comes to
+    // the middle of the view (SetUpScrollBars keeps the position on the sheet).
+    if (firstColumn < view_.scrollX || lastColumn >= view_.scrollX + columns)
+        view_.scrollX = std::max(0, (firstColumn + lastColumn + 1 - columns) / 2);
+    if (firstRow < view_.scrollY || lastRow >= view_.scrollY + rows)
+        view_.scrollY = std::max(0, (firstRow + lastRow + 1 - rows) / 2);
+    SetUpScrollBars();
+    return true;
 }
 
 // --- what the context tells ------------------------------------------------------------------
 
 void CDlgWorkArea::OnChartChanged() {
+    // The signs of the last check go with the chart's next change.
+    findingMarks_.clear();
     update();
 }
 

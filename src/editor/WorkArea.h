@@ -19,6 +19,7 @@
 #include "document/ContextObserver.h"
 #include "document/ScrollPort.h"
 #include "editor/AutoScroll.h"
+#include "editor/FindingMarks.h"
 #include "editor/PaletteDropTarget.h"
 #include "editor/SheetPoints.h"
 #include "editor/TopTabManager.h"
@@ -75,6 +76,15 @@ public:
     void SetReportPage(IReportPage* page);
     void SetSettingsPage(QWidget* page);
     void SetPalette(CDlgFlowIconArea* palette);
+
+    // The chart checks' signs beside their symbols, shown until the chart
+    // next changes.
+    void SetFindingMarks(std::vector<FindingMark> marks);
+    const std::vector<FindingMark>& FindingMarks() const { return findingMarks_; }
+    // Brings the flowchart page forward, selects the symbol alone and
+    // scrolls the normal view until the whole symbol shows; false when the
+    // chart no longer holds it.
+    bool ShowSymbol(ObjectId id);
 
     // What the window and its tests may look at.
     // Left 0, top 24, right and bottom 16 pixels inside the client area's.
@@ -140,6 +150,7 @@ private:
 
     // --- painting ---
     void PaintChartView(QPainter& painter);
+    void PaintMarks(QPainter& painter);
 
     // --- IContextObserver ---
     void OnChartChanged() override;
@@ -184,6 +195,7 @@ private:
     NormalViewKey normalKey_;
     QImage wholeView_;
     std::uint64_t wholeRevision_ = 0;
+    std::vector<FindingMark> findingMarks_;
 };
 
 } // namespace vok

@@ -70,6 +70,12 @@ void DrawNormalView(QPainter& painter, const QRect& area, const CFlowObjectManag
     painter.restore();
 }
 
+// The whole view's shrinking of a chart drawing of w x h into the room
+// given: never enlarged, aspect kept.
+double ShrinkDivisor(int w, int h, int roomX, int roomY) {
+    return std::max({1.0, static_cast<double>(h) / roomY, static_cast<double>(w) / roomX});
+}
+
 } // namespace
 
 void PaintSheet(QPainter& painter, const CFlowObjectManager& chart) {
@@ -96,6 +102,16 @@ void PaintNormalView(QPainter& painter, const QRect& area, const CFlowObjectMana
     painter.drawImage(area.topLeft(), view);
 }
 
+double WholeViewDivisor(const QRect& area, const CFlowObjectManager& chart) {
+    const int roomX = area.width() - GRID_CELL;
+    const int roomY = area.height() - GRID_CELL;
+    if (roomX <= 0 || roomY <= 0)
+        return 0;
+    const Rect extent = chart.GetExtent();
+    return ShrinkDivisor(std::min(extent.right + 1, SHEET_IMAGE_WIDTH),
+                         std::min(extent.bottom + 1, SHEET_IMAGE_HEIGHT), roomX, roomY);
+}
+
 void PaintWholeView(QPainter& painter, const QRect& area, const CFlowObjectManager& chart) {
     if (area.isEmpty())
         return;
@@ -111,8 +127,7 @@ void PaintWholeView(QPainter& painter, const QRect& area, const CFlowObjectManag
         const Rect extent = chart.GetExtent();
         const int w = std::min(extent.right + 1, SHEET_IMAGE_WIDTH);
         const int h = std::min(extent.bottom + 1, SHEET_IMAGE_HEIGHT);
-        const double divisor =
-            std::max({1.0, static_cast<double>(h) / roomY, static_cast<double>(w) / roomX});
+        const double divisor = ShrinkDivisor(w, h, roomX, roomY);
 
         // Only what the chart's extent covers is filled and drawn.
         QImage canvasImage = WholeViewCanvas(w, h);

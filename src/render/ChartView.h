@@ -37,6 +37,11 @@ void PaintSheet(QPainter& painter, const CFlowObjectManager& chart);
 // enlarged, at the area's top-left corner.
 void PaintWholeView(QPainter& painter, const QRect& area, const CFlowObjectManager& chart);
 
+// How much the whole view shrinks the chart into area: sheet point p shows
+// at area.topLeft() + p / divisor (1 when it is not shrunk); 0 when the area
+// has no room for the chart.
+double WholeViewDivisor(const QRect& area, const CFlowObjectManager& chart);
+
 // The part of the sheet a picture of the whole chart shows: the chart's
 // extent with one cell more on every side.
 QRect WholePictureRect(const CFlowObjectManager& chart);

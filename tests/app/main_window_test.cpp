@@ -134,6 +134,7 @@ private slots:
             {3, ID_ROBOT_RESCAN, "再検出(&R)"},
             {3, ID_ROBOT_DETACH, "取り外す(&D)"},
             {4, ID_MACHINE_CODE, "機械語データ転送(&M)"},
+            {4, ID_CHART_CHECK, "チェック(&K)"},
             {5, ID_HELP, "ヘルプ(&H)..."},
             {5, ID_APP_ABOUT, "バージョン情報(&I)"},
         };

@@ -17,6 +17,7 @@
 #include "app/QtRobotWindowPort.h"
 #include "app/ToolBar.h"
 #include "editor/CommandIds.h"
+#include "model/FlowObjects.h"
 
 using namespace vok;
 using namespace vok::testing;
@@ -75,8 +76,15 @@ private slots:
         CVOKDlg& window = host.OpenShown();
         QVERIFY(host.WaitConnected());
         QVERIFY(QTest::qWaitFor([&] { return window.Worker().State() == Idle; }));
-        host.context.PlaceSymbol(KIND_START, 48, 48);
-        host.context.PlaceSymbol(KIND_END, 48, 144);
+        // A chart the checks find nothing in: the transfer says what it
+        // always said, and nothing more.
+        const ObjectId start = host.context.PlaceSymbol(KIND_START, 48, 48);
+        const ObjectId end = host.context.PlaceSymbol(KIND_END, 48, 144);
+        CFlowObjectManager& chart = host.context.Chart();
+        const Point from = chart.FindObject(start)->Connectors().Find(CONNECTOR_NEXT)->Anchor();
+        const Point to = chart.FindObject(end)->Connectors().Find(CONNECTOR_IN)->Anchor();
+        chart.BeginLine(CONNECTOR_NEXT, start, from.x, from.y);
+        QVERIFY(host.context.CompleteLine(end, to.x, to.y) != 0);
         host.robot.ClearReports();
         const std::size_t before = host.Lines().size();
 
