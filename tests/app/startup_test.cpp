@@ -171,7 +171,10 @@ private slots:
         QCOMPARE(editor.readAllStandardOutput(), QByteArray("painted\n"));
         const QString said = QString::fromLocal8Bit(editor.readAllStandardError());
         QCOMPARE(said.count(QStringLiteral("cannot write the log file /dev/full")), 1);
-        QVERIFY2(said.contains(QStringLiteral("No space left on device")), qPrintable(said));
+        // The system's reason, in Japanese where Qt's translation is installed.
+        QVERIFY2(said.contains(QStringLiteral("No space left on device")) ||
+                     said.contains(QStringLiteral("デバイスに空き容量がありません")),
+                 qPrintable(said));
     }
 
     void secondEditorEndsSilentlyWhileTheFirstRuns() {
