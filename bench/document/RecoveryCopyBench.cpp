@@ -126,8 +126,12 @@ void RecoveryCopyWrite(benchmark::State& state, bool onDisk) {
     std::filesystem::remove_all(folder);
     state.counters["bytes"] = static_cast<double>(text.size());
 }
-void BM_RecoveryCopyWrite(benchmark::State& state) { RecoveryCopyWrite(state, false); }
-void BM_RecoveryCopyWriteOnDisk(benchmark::State& state) { RecoveryCopyWrite(state, true); }
+void BM_RecoveryCopyWrite(benchmark::State& state) {
+    RecoveryCopyWrite(state, false);
+}
+void BM_RecoveryCopyWriteOnDisk(benchmark::State& state) {
+    RecoveryCopyWrite(state, true);
+}
 BENCHMARK(BM_RecoveryCopyWrite)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_RecoveryCopyWriteOnDisk)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

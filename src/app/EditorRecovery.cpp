@@ -18,7 +18,9 @@ namespace {
 
 constexpr int kDefaultIntervalMs = 30'000;
 
-QString Text(const char* text) { return QString::fromUtf8(text); }
+QString Text(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 // The question with the chart's name and the copy's time under it.
 std::string RecoveryQuestion(const RecoveryCopy& copy) {
@@ -36,10 +38,10 @@ std::string RecoveryQuestion(const RecoveryCopy& copy) {
 }
 
 void TellBroken(IShellPrompts& prompts, const std::string& movedTo) {
-    prompts.MessageBox(
-        Text(texts::kRecoveryBroken).arg(QFile::decodeName(QByteArray::fromStdString(movedTo)))
-            .toStdString(),
-        MessageIcon::Warning);
+    prompts.MessageBox(Text(texts::kRecoveryBroken)
+                           .arg(QFile::decodeName(QByteArray::fromStdString(movedTo)))
+                           .toStdString(),
+                       MessageIcon::Warning);
 }
 
 } // namespace
@@ -50,8 +52,8 @@ int RecoveryIntervalMs() {
     return ok && value > 0 ? value : kDefaultIntervalMs;
 }
 
-EditorRecovery::EditorRecovery(CEditorContext& context, IReportPage& report,
-                               IShellPrompts& prompts, std::string folder, int intervalMs)
+EditorRecovery::EditorRecovery(CEditorContext& context, IReportPage& report, IShellPrompts& prompts,
+                               std::string folder, int intervalMs)
     : context_(context), report_(report), prompts_(prompts), store_(std::move(folder)) {
     timer_.setInterval(intervalMs);
     connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
@@ -73,8 +75,8 @@ void EditorRecovery::Start() {
     }
     OfferCopies();
     // Made after the offer: a restored copy is already this editor's own.
-    keeper_ = std::make_unique<RecoveryKeeper>(context_, store_,
-                                               [this] { return report_.GetRecord(); });
+    keeper_ =
+        std::make_unique<RecoveryKeeper>(context_, store_, [this] { return report_.GetRecord(); });
     timer_.start();
 }
 

@@ -24,7 +24,8 @@ inline constexpr const char* kRecoveryTimeFormat = "yyyy年M月d日 H:mm";
 inline constexpr const char* kRecoveryBroken =
     "前回のフローチャートのコピーがこわれていたので、開けませんでした。\n"
     "コピーは次の場所に移しました。\n%1";
-inline constexpr const char* kRecoveryRestored = "前回、保存されていなかったフローチャートを復元しました";
+inline constexpr const char* kRecoveryRestored =
+    "前回、保存されていなかったフローチャートを復元しました";
 
 // --- help ------------------------------------------------------------------------------
 inline constexpr const char* kHelpNotFound = "ヘルプファイルが見つかりません";

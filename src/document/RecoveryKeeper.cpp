@@ -12,7 +12,9 @@ RecoveryKeeper::RecoveryKeeper(CEditorContext& context, RecoveryStore& store,
     context_.AddObserver(this);
 }
 
-RecoveryKeeper::~RecoveryKeeper() { context_.RemoveObserver(this); }
+RecoveryKeeper::~RecoveryKeeper() {
+    context_.RemoveObserver(this);
+}
 
 bool RecoveryKeeper::Tick(std::int64_t now) {
     if (!store_.IsOpen() || !context_.Dirty() || Changes() == copiedChanges_)
@@ -27,11 +29,17 @@ bool RecoveryKeeper::Tick(std::int64_t now) {
     return true;
 }
 
-std::uint64_t RecoveryKeeper::Changes() const { return context_.Revision() + chartChanges_; }
+std::uint64_t RecoveryKeeper::Changes() const {
+    return context_.Revision() + chartChanges_;
+}
 
-void RecoveryKeeper::OnChartChanged() { ++chartChanges_; }
+void RecoveryKeeper::OnChartChanged() {
+    ++chartChanges_;
+}
 
-void RecoveryKeeper::MarkCopied() { copiedChanges_ = Changes(); }
+void RecoveryKeeper::MarkCopied() {
+    copiedChanges_ = Changes();
+}
 
 void RecoveryKeeper::Finish() {
     writer_.Remove();

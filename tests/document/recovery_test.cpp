@@ -24,7 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const REPORT_HEADER kReport{"東小学校", "5", "2", "17", "山田 花子", "迷路", "右に曲がる\nまっすぐ"};
+const REPORT_HEADER kReport{
+    "東小学校", "5", "2", "17", "山田 花子", "迷路", "右に曲がる\nまっすぐ"};
 
 // One editor: its context, the report page's texts, its store and keeper.
 struct Editor : ContextSession {
@@ -142,7 +143,7 @@ TEST_F(Recovery, ACopyIsWrittenOnlyWhenSomethingUnsavedChangedSinceTheLast) {
     EXPECT_FALSE(tick(1)); // nothing unsaved
     const ObjectId a = editor.context.PlaceSymbol(KIND_FWD, 96, 96);
     EXPECT_TRUE(tick(2));
-    EXPECT_FALSE(tick(3)); // nothing new
+    EXPECT_FALSE(tick(3));         // nothing new
     editor.context.ReportEdited(); // typed into an already unsaved report
     EXPECT_TRUE(tick(4));
     editor.Drag(a, 24, 0);
@@ -239,8 +240,8 @@ TEST_F(Recovery, ACopyOfARunningEditorIsNeverOfferedAndAKilledOnesIs) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         RecoveryStore* killed = new RecoveryStore(Folder());
-        const bool ok = killed->Open() == 0 &&
-                        killed->Write("<vkx/>", "/home/pupil/killed.xml", 2) == 0;
+        const bool ok =
+            killed->Open() == 0 && killed->Write("<vkx/>", "/home/pupil/killed.xml", 2) == 0;
         ::_exit(ok ? 0 : 1);
     }
     int status = 0;
@@ -285,8 +286,7 @@ TEST_F(Recovery, TwoUsersDoNotSeeEachOthersCopies) {
     EXPECT_EQ(firstAgain.ListOrphans().size(), 1u);
 
     // The folders made for the copies are each user's alone.
-    for (const std::string& folder :
-         {Folder("first"), Folder("first") + "/..", Folder("second")}) {
+    for (const std::string& folder : {Folder("first"), Folder("first") + "/..", Folder("second")}) {
         struct stat info {};
         ASSERT_EQ(::stat(folder.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
