@@ -19,8 +19,11 @@ RecoveryOutcome RestoreRecoveryCopy(RecoveryStore& store, const RecoveryCopy& co
     }
     outcome.restored = true;
     // Taken over rather than rewritten: the restored work is never without
-    // a copy. Where that fails, the next copy is written from the chart.
-    if (store.Adopt(copy) != 0)
+    // a copy. Where the rename fails, the copy is written again as this
+    // editor's own, and where even that fails the old one is left to be
+    // offered again rather than lost.
+    if (store.Adopt(copy) != 0 &&
+        store.Write(text.chartText, text.copy.chartPath, text.copy.savedAt) == 0)
         store.Delete(copy);
     return outcome;
 }

@@ -131,6 +131,30 @@ TEST_F(Recovery, ACopyGivesBackTheChartAndReportUnsavedUnderTheirFileName) {
     }
 }
 
+TEST_F(Recovery, ARestoredCopyThatCannotBeTakenOverIsLeftRatherThanLost) {
+    std::string copyPath;
+    {
+        Editor before(Folder());
+        before.Start();
+        before.Draw();
+        before.keeper->Tick(1);
+        before.keeper->Writer().Wait();
+        before.EndLeavingCopy();
+        copyPath = before.copyPath;
+    }
+    Editor after(Folder());
+    ASSERT_EQ(after.store.Open(), 0);
+    // A folder where the running editor's copy goes: neither a rename nor a
+    // write can put the copy there.
+    ASSERT_TRUE(fs::create_directory(after.store.OwnCopyPath()));
+    const std::vector<RecoveryCopy> copies = after.store.ListOrphans();
+    ASSERT_EQ(copies.size(), 1u);
+    REPORT_HEADER report;
+    EXPECT_TRUE(RestoreRecoveryCopy(after.store, copies[0], after.context, report).restored);
+    EXPECT_TRUE(fs::is_regular_file(copyPath));
+    fs::remove(after.store.OwnCopyPath());
+}
+
 TEST_F(Recovery, ACopyIsWrittenOnlyWhenSomethingUnsavedChangedSinceTheLast) {
     Editor editor(Folder());
     editor.Start();
