@@ -41,7 +41,7 @@ set(LAYER_TABLE
 # The groups of outside headers, as regular expressions on the include's
 # target with its brackets.
 set(GROUP_std "^<(algorithm|any|array|atomic|barrier|bit|bitset|cassert|cctype|cerrno|cfenv|cfloat|charconv|chrono|cinttypes|climits|clocale|cmath|codecvt|compare|complex|concepts|condition_variable|coroutine|csetjmp|csignal|cstdarg|cstddef|cstdint|cstdio|cstdlib|cstring|ctime|cuchar|cwchar|cwctype|deque|exception|execution|filesystem|format|forward_list|fstream|functional|future|initializer_list|iomanip|ios|iosfwd|iostream|istream|iterator|latch|limits|list|locale|map|memory|memory_resource|mutex|new|numbers|numeric|optional|ostream|queue|random|ranges|ratio|regex|scoped_allocator|semaphore|set|shared_mutex|source_location|span|sstream|stack|stdexcept|stop_token|streambuf|string|string_view|syncstream|system_error|thread|tuple|type_traits|typeindex|typeinfo|unordered_map|unordered_set|utility|valarray|variant|vector|version)>$")
-set(GROUP_posix "^<(sys/[a-z_/]+\\.h|unistd\\.h|fcntl\\.h|dirent\\.h|locale\\.h|errno\\.h|signal\\.h|poll\\.h|pthread\\.h)>$")
+set(GROUP_posix "^<(sys/[a-z_/]+\\.h|unistd\\.h|fcntl\\.h|dirent\\.h|locale\\.h|errno\\.h|signal\\.h|poll\\.h|pthread\\.h|pwd\\.h)>$")
 set(GROUP_expat "^<expat\\.h>$")
 set(GROUP_png "^<png\\.h>$")
 set(GROUP_hidapi "^<hidapi/hidapi\\.h>$")

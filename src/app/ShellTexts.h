@@ -11,6 +11,22 @@ inline constexpr const char* kMainCaption = "テヌカ制御エディタ";
 inline constexpr const char* kHelpFailureCaption = "テヌカ制御エディタ　　";
 inline constexpr const char* kExitQuestion = "未保存のデータがあります。終了しますか。";
 
+// --- recovery copies -----------------------------------------------------------------
+inline constexpr const char* kRecoveryQuestion =
+    "前回、保存されていないフローチャートがあります。復元しますか。";
+// Under the question: the chart's file name (or the untitled name) and when
+// the copy was made.
+inline constexpr const char* kRecoveryChartLine = "ファイル: %1";
+inline constexpr const char* kRecoveryUntitled = "新規フローチャート";
+inline constexpr const char* kRecoveryTimeLine = "時刻: %1";
+inline constexpr const char* kRecoveryTimeFormat = "yyyy年M月d日 H:mm";
+// A copy that could not be read, with the place it was moved to.
+inline constexpr const char* kRecoveryBroken =
+    "前回のフローチャートのコピーがこわれていたので、開けませんでした。\n"
+    "コピーは次の場所に移しました。\n%1";
+inline constexpr const char* kRecoveryRestored =
+    "前回、保存されていなかったフローチャートを復元しました";
+
 // --- help ------------------------------------------------------------------------------
 inline constexpr const char* kHelpNotFound = "ヘルプファイルが見つかりません";
 inline constexpr const char* kHelpNoApplication =

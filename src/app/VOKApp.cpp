@@ -9,6 +9,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/AppPaths.h"
+#include "app/EditorRecovery.h"
 #include "app/HelpLauncher.h"
 #include "app/LogFileWriter.h"
 #include "app/MainWindow.h"
@@ -182,11 +183,17 @@ int CVOKApp::Run() {
             QCoreApplication::quit();
         });
     window.show();
-    if (!options_.chartPath.isEmpty()) {
-        const std::string chart = QFile::encodeName(options_.chartPath).toStdString();
-        QTimer::singleShot(0, &window, [&window, chart] { window.OpenChartAtStart(chart); });
-    }
+    // Once the window shows: the copies of an editor that died are offered
+    // first, then the chart named on the command line is opened.
+    EditorRecovery recovery(*o.context, window.Report(), o.prompts);
+    const std::string chart = QFile::encodeName(options_.chartPath).toStdString();
+    QTimer::singleShot(0, &window, [&window, &recovery, chart] {
+        recovery.Start();
+        if (!chart.empty())
+            window.OpenChartAtStart(chart);
+    });
     QApplication::exec();
+    recovery.Finish();
     o.prompts.SetParent(nullptr);
     if (o.logFile)
         o.context->RemoveObserver(o.logFile.get());

@@ -191,11 +191,13 @@ void CEditorContext::UpdateTitle() {
 }
 
 void CEditorContext::MarkDirty() {
+    ++revision_;
     dirty_ = 1;
     UpdateTitle();
 }
 
 void CEditorContext::ReportEdited() {
+    ++revision_;
     if (dirty_)
         return;
     ChangeScope scope(*this);
@@ -559,6 +561,25 @@ int CEditorContext::SaveChartAs(const REPORT_HEADER& report) {
     if (!path)
         return 0;
     return WriteDocument(*path, report, true);
+}
+
+FileResult CEditorContext::RestoreChart(std::string_view chartText, const std::string& path,
+                                        REPORT_HEADER& report) {
+    ChangeScope scope(*this);
+    ResetChart();
+    const FileResult read = ReadChartData(chart_, chartText, report);
+    if (!read) {
+        ResetChart();
+        ClearHistory();
+        report = REPORT_HEADER{};
+        return read;
+    }
+    ClearHistory();
+    untitled_ = path.empty() ? 1 : 0;
+    if (!path.empty())
+        SplitDocumentPath(path, folder_, fileName_);
+    MarkDirty();
+    return read;
 }
 
 } // namespace vok

@@ -15,12 +15,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "codegen/MachineData.h"
 #include "document/AtomicFile.h"
 #include "document/ContextObserver.h"
 #include "document/DocumentTexts.h"
+#include "document/FileResult.h"
 #include "document/History.h"
 #include "document/MessageArea.h"
 #include "document/ScrollPort.h"
@@ -94,6 +96,9 @@ public:
     // The pupil changed the report header, which is saved with the chart:
     // the document holds unsaved work (the header has no undo step).
     void ReportEdited();
+    // Counts every change of the chart or the report header since the start;
+    // a recovery copy is written only when it moved.
+    std::uint64_t Revision() const { return revision_; }
 
     // --- edit operations, each recorded for undo ----------------------------------
     // 0 when the palette may take the item (or -1, no item); 1 symbol limit,
@@ -132,6 +137,12 @@ public:
     int OpenChart(REPORT_HEADER& report);
     int SaveChart(const REPORT_HEADER& report);
     int SaveChartAs(const REPORT_HEADER& report);
+    // Puts a recovered chart in place of the current one, unsaved, under the
+    // file name it had (untitled when `path` is empty), so that save writes
+    // where the pupil expects. Refused, with the chart and the header left
+    // empty, when the chart document cannot be read.
+    FileResult RestoreChart(std::string_view chartText, const std::string& path,
+                            REPORT_HEADER& report);
 
 private:
     class ChangeScope;
@@ -168,6 +179,7 @@ private:
 
     int untitled_ = 1;
     int dirty_ = 0;
+    std::uint64_t revision_ = 0;
     std::string folder_;
     std::string fileName_;
 };
