@@ -28,7 +28,7 @@
 #include "editor/CommandIds.h"
 #include "robot/MachineCodeFile.h"
 #include "robot/UsbInterface.h"
-#include "robot/WorkAreaPages.h"
+#include "app/PageTransfer.h"
 #include "widgets/Pictures.h"
 
 namespace vok {
@@ -438,7 +438,7 @@ bool CVOKDlg::FilterKey(QWidget* target, const QKeyEvent& key) {
 
 bool CVOKDlg::FilterWheel(const QWheelEvent& wheel) {
     const int delta = wheel.angleDelta().y();
-    if (view_.selectedPage != PAGE_FLOWCHART || delta == 0 || !workArea_)
+    if (view_.selectedPage != Page::Flowchart || delta == 0 || !workArea_)
         return false;
     if (wheel.modifiers() != Qt::NoModifier || wheel.buttons() != Qt::NoButton)
         return false;
@@ -495,25 +495,11 @@ QString CVOKDlg::StatusText(int pane) const {
     return pane >= 0 && pane < STATUS_PANE_COUNT ? statusPanes_[pane]->text() : QString();
 }
 
-void CVOKDlg::OnPageChanged(int page) {
-    switch (page) {
-    case PAGE_FLOWCHART:
-        view_.selectedPage = page;
-        presence_->OnPageChanged(page);
-        palette_->show();
-        break;
-    case PAGE_SETTINGS:
-        view_.selectedPage = page;
-        presence_->OnPageChanged(page);
-        palette_->hide();
-        break;
-    case PAGE_REPORT:
-        view_.selectedPage = page;
-        palette_->hide();
-        break;
-    default:
-        break;
-    }
+void CVOKDlg::OnPageChanged(Page page) {
+    view_.selectedPage = page;
+    if (PageShowsRobotInformation(page))
+        presence_->RereadInformation();
+    palette_->setVisible(page == Page::Flowchart);
     toolBar_->ShowButtonsForPage(page);
 }
 

@@ -89,7 +89,7 @@ public:
     // --- IEditorHost --------------------------------------------------------------
     void RefreshStatusCounters() override;
     void ShowCursorCell(int x, int y) override;
-    void OnPageChanged(int page) override;
+    void OnPageChanged(Page page) override;
     void SetEditAndViewMenusEnabled(bool enabled) override;
     void RefreshToolBar() override;
     void FocusMainWindow() override;

@@ -7,6 +7,7 @@
 
 #include "document/ChartFile.h"
 #include "document/DisplayPath.h"
+#include "document/PaletteItems.h"
 #include "model/Prompts.h"
 #include "model/QEVAAddrGenerator.h"
 #include "model/SettingsDialogs.h"
@@ -52,11 +53,6 @@ void SplitDocumentPath(const std::string& path, std::string& folder, std::string
     }
     folder = path.substr(0, cut);
     fileName = path.substr(cut);
-}
-
-int CEditorContext::PaletteItemKind(int index) {
-    // The palette lists the symbol kinds in their own order.
-    return index >= 0 && index < PALETTE_ITEM_COUNT ? index : -1;
 }
 
 // What the observers are told about: the state before an operation, held

@@ -43,10 +43,6 @@ void SplitDocumentPath(const std::string& path, std::string& folder, std::string
 
 class CEditorContext {
 public:
-    // Symbol kind of each palette position, top to bottom.
-    static constexpr int PALETTE_ITEM_COUNT = 14;
-    static int PaletteItemKind(int index); // -1 outside 0..13
-
     // The chart works with the process-wide id pool, address table and name
     // tables; the prompts show what the context and the chart have to tell
     // the pupil; the window port may be attached later.

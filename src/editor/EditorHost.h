@@ -6,6 +6,8 @@ class QWidget;
 
 namespace vok {
 
+enum class Page;
+
 class IEditorHost {
 public:
     virtual ~IEditorHost() = default;
@@ -16,9 +18,10 @@ public:
     // The grid point under the mouse, in sheet units ("X:%3d Y:%3d" shows
     // its column and row).
     virtual void ShowCursorCell(int x, int y) = 0;
-    // The pupil picked another tab (0 flowchart, 1 robot settings, 2 report).
-    virtual void OnPageChanged(int page) = 0;
-    // The menu bar's edit and view menus; greyed while page 1 or 2 is shown.
+    // The pupil picked another tab.
+    virtual void OnPageChanged(Page page) = 0;
+    // The menu bar's edit and view menus; greyed while the robot settings or
+    // the report page is shown.
     virtual void SetEditAndViewMenusEnabled(bool enabled) = 0;
     // The tool bar's enabled states, after undo, cut, copy and view changes.
     virtual void RefreshToolBar() = 0;

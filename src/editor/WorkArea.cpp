@@ -240,12 +240,12 @@ void CDlgWorkArea::ShowScrollBars(bool show) {
 }
 
 void CDlgWorkArea::ShowPages() {
-    const int page = view_.selectedPage;
-    ShowScrollBars(page == 0 && !view_.wholeView);
+    const Page page = view_.selectedPage;
+    ShowScrollBars(page == Page::Flowchart && !view_.wholeView);
     if (reportWidget_)
-        reportWidget_->setVisible(page == 2);
+        reportWidget_->setVisible(page == Page::Report);
     if (settingsPage_)
-        settingsPage_->setVisible(page == 1);
+        settingsPage_->setVisible(page == Page::RobotSettings);
 }
 
 // --- painting ------------------------------------------------------------------------------
@@ -256,11 +256,11 @@ void CDlgWorkArea::paintEvent(QPaintEvent* /*event*/) {
     const QRect drawing(area.left, area.top, std::max(0, area.Width()), std::max(0, area.Height()));
     // The background everywhere the drawing area does not cover.
     const QRegion around =
-        QRegion(rect()).subtracted(view_.selectedPage == 0 ? QRegion(drawing) : QRegion());
+        QRegion(rect()).subtracted(view_.selectedPage == Page::Flowchart ? QRegion(drawing) : QRegion());
     for (const QRect& r : around)
         painter.fillRect(r, kBackground);
-    tabs_.Draw(painter, view_.selectedPage);
-    if (view_.selectedPage == 0)
+    tabs_.Draw(painter, static_cast<int>(view_.selectedPage));
+    if (view_.selectedPage == Page::Flowchart)
         PaintChartView(painter);
 }
 
@@ -295,8 +295,8 @@ void CDlgWorkArea::PaintChartView(QPainter& painter) {
         render::NormalViewState state;
         state.firstColumn = view_.scrollX;
         state.firstRow = view_.scrollY;
-        state.lineMode = view_.mouseMode == 3;
-        state.bandMode = view_.mouseMode == 2;
+        state.lineMode = view_.mouseMode == MouseMode::Linking;
+        state.bandMode = view_.mouseMode == MouseMode::Framing;
         QPainter imagePainter(&normalView_);
         render::PaintNormalView(imagePainter, normalView_.rect(), chart, state);
         normalKey_ = std::move(key);

@@ -20,7 +20,7 @@ void CDlgWorkArea::AddLogLine(const std::string& text) {
 }
 
 bool CDlgWorkArea::ChartCommandsActive() const {
-    return view_.selectedPage == 0 && !view_.wholeView;
+    return view_.selectedPage == Page::Flowchart && !view_.wholeView;
 }
 
 void CDlgWorkArea::ExecuteCommand(int id) {
@@ -130,7 +130,7 @@ void CDlgWorkArea::ExecuteCommand(int id) {
 
 void CDlgWorkArea::Undo() {
     // Not while a move, a band or a line is under way.
-    if (view_.mouseMode != 0)
+    if (view_.mouseMode != MouseMode::Idle)
         return;
     if (context_.History().Count() == 0) {
         context_.Prompts().MessageBox(texts::kNoHistory, MessageIcon::None);

@@ -165,8 +165,8 @@ bool CRobotPresence::HandleMessage(const PostedMessage& m) {
     }
 }
 
-void CRobotPresence::OnPageChanged(int page) {
-    if ((page == PAGE_FLOWCHART || page == PAGE_SETTINGS) && s_.usb.IsOpen())
+void CRobotPresence::RereadInformation() {
+    if (s_.usb.IsOpen())
         s_.worker.RequestInfoReread();
 }
 

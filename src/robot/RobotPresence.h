@@ -19,7 +19,6 @@
 #include "robot/TransferOutcome.h"
 #include "robot/TransferWorker.h"
 #include "robot/UsbInterface.h"
-#include "robot/WorkAreaPages.h"
 
 namespace vok {
 
@@ -104,9 +103,9 @@ public:
     // The window's message filter for the messages the worker and the
     // device handling post; true when it was one of them.
     bool HandleMessage(const PostedMessage& message);
-    // The pupil picked another page: on the flowchart and robot settings
-    // pages the worker re-reads the robot's information.
-    void OnPageChanged(int page);
+    // A page that shows the robot's information came up: the worker re-reads
+    // it when the robot is open.
+    void RereadInformation();
 
     const InformationDisplay& Information() const { return display_; }
 

@@ -188,12 +188,13 @@ struct ShellHost {
     }
 };
 
-// Picks a page as the pupil does: a click on its tab in the work area's strip.
-inline void SelectPage(CVOKDlg& window, int page) {
+// Picks a page as the pupil does: a click on its tab in the work area's strip
+// (0 flowchart, 1 robot settings, 2 report, from left to right).
+inline void SelectPage(CVOKDlg& window, int tabNumber) {
     CDlgWorkArea& area = window.WorkArea();
-    const QPoint tab(page * CTopTabManager::STRIP_WIDTH / CTopTabManager::TAB_COUNT + 20, 12);
+    const QPoint tab(tabNumber * CTopTabManager::STRIP_WIDTH / CTopTabManager::TAB_COUNT + 20, 12);
     QTest::mouseClick(&area, Qt::LeftButton, Qt::NoModifier, tab);
-    QTRY_COMPARE(window.View().selectedPage, page);
+    QTRY_COMPARE(window.View().selectedPage, static_cast<Page>(tabNumber));
 }
 
 // The commands the work area receives while it lives.

@@ -20,6 +20,7 @@
 #include "app/InformationArea.h"
 #include "app/MainMenu.h"
 #include "app/MessageAreaView.h"
+#include "app/PageTransfer.h"
 #include "app/ToolBar.h"
 #include "editor/CommandIds.h"
 
@@ -179,6 +180,40 @@ private slots:
         // The edit and view menus are greyed away from the flowchart page.
         QCOMPARE(window.Menu().Menu(1)->menuAction()->isEnabled(), page == 0);
         QCOMPARE(window.Menu().Menu(2)->menuAction()->isEnabled(), page == 0);
+    }
+
+    // The flowchart page sends the chart, the robot settings page the user
+    // settings, the report page nothing; the first two show the robot's
+    // information, which is read again when they come up.
+    void eachPageSaysWhatItSendsAndWhetherItShowsTheRobot() {
+        struct Case {
+            Page page;
+            std::optional<TransferKind> kind;
+            bool showsRobot;
+        };
+        for (const Case& c : {Case{Page::Flowchart, KIND_FLOWCHART, true},
+                              Case{Page::RobotSettings, KIND_USER_SETTINGS, true},
+                              Case{Page::Report, std::nullopt, false},
+                              Case{static_cast<Page>(3), std::nullopt, false}}) {
+            QCOMPARE(TransferKindForPage(c.page), c.kind);
+            QCOMPARE(PageShowsRobotInformation(c.page), c.showsRobot);
+        }
+    }
+
+    // Picking the report page reads nothing from the robot; the robot
+    // settings page reads its information again.
+    void onlyThePagesShowingTheRobotReadItAgain() {
+        ShellHost host;
+        CVOKDlg& window = host.OpenShown();
+        QVERIFY(host.WaitConnected());
+        QVERIFY(QTest::qWaitFor([&] { return window.Worker().State() == Idle; }));
+        const int reads = host.robot.ReadCount();
+        SelectPage(window, 2);
+        // A re-read would have made the worker busy at once.
+        QCOMPARE(window.Worker().State(), Idle);
+        QCOMPARE(host.robot.ReadCount(), reads);
+        SelectPage(window, 1);
+        QVERIFY(QTest::qWaitFor([&] { return host.robot.ReadCount() == reads + 1; }));
     }
 
     // A transfer disables the window and enables it again when it ends; the
@@ -477,7 +512,7 @@ private slots:
         QVERIFY(window.Palette().isVisible());
         QVERIFY(window.ToolBar().Button(IDC_TB_CUT)->isVisible());
         QVERIFY(window.ToolBar().Button(IDC_TB_TRANSFER)->isVisible());
-        QCOMPARE(window.View().selectedPage, 0);
+        QCOMPARE(window.View().selectedPage, Page::Flowchart);
     }
 
     void exitAsksAboutUnsavedWork() {

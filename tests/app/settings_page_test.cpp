@@ -16,6 +16,7 @@
 #include <mutex>
 #include <vector>
 
+#include "app/PageTransfer.h"
 #include "app/SettingsPage.h"
 #include "codegen/MachineData.h"
 #include "model/MessageLog.h"
@@ -25,7 +26,6 @@
 #include "robot/TransferWorker.h"
 #include "robot/UsbInterface.h"
 #include "robot/VirtualRobot.h"
-#include "robot/WorkAreaPages.h"
 
 using namespace vok;
 
@@ -105,7 +105,7 @@ struct Rig {
         page.SetKeyRouter([this](const QKeyEvent& key) {
             routed.push_back(key.key());
             if (key.key() == Qt::Key_F8) {
-                if (auto kind = TransferKindForPage(PAGE_SETTINGS))
+                if (auto kind = TransferKindForPage(Page::RobotSettings))
                     worker.RequestTransfer(*kind);
             }
         });

@@ -142,8 +142,8 @@ private slots:
         RecordingPrompts prompts;
         RobotPageValues values;
         CDlgToolBar bar(prompts, values);
-        bar.ShowButtonsForPage(2);
-        bar.ShowButtonsForPage(page);
+        bar.ShowButtonsForPage(Page::Report);
+        bar.ShowButtonsForPage(static_cast<Page>(page));
         for (int id : {IDC_TB_CUT, IDC_TB_COPY, IDC_TB_PASTE, IDC_TB_UNDO, IDC_TB_NORMAL_VIEW,
                        IDC_TB_WHOLE_VIEW})
             QCOMPARE(bar.Button(id)->isVisibleTo(&bar), editing);
@@ -152,8 +152,8 @@ private slots:
             QVERIFY(bar.Button(id)->isVisibleTo(&bar));
         QVERIFY(bar.AfterTransferList()->isVisibleTo(&bar));
         QVERIFY(bar.Separator(IDC_TB_SEPARATOR_EDIT)->isVisibleTo(&bar));
-        // Another page value changes nothing.
-        bar.ShowButtonsForPage(7);
+        // A value that is no page changes nothing.
+        bar.ShowButtonsForPage(static_cast<Page>(7));
         QCOMPARE(bar.Button(IDC_TB_CUT)->isVisibleTo(&bar), editing);
     }
 

@@ -915,10 +915,10 @@ TEST_F(ContextNotifications, ObserversMayCallBackAndLeave) {
 TEST(ViewStateDefaults, StartAsTheEditorDoes) {
     const ViewState v;
     EXPECT_EQ(v.wholeView, 0);
-    EXPECT_EQ(v.mouseMode, 0);
+    EXPECT_EQ(v.mouseMode, MouseMode::Idle);
     EXPECT_EQ(v.scrollX, 0);
     EXPECT_EQ(v.scrollY, 0);
-    EXPECT_EQ(v.selectedPage, 0);
+    EXPECT_EQ(v.selectedPage, Page::Flowchart);
     EXPECT_EQ(v.windowSizeSet, 0);
     EXPECT_EQ(v.windowWidth, 1024);
     EXPECT_EQ(v.windowHeight, 768);

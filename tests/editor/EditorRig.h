@@ -39,13 +39,13 @@ public:
     int toolBarRefreshes = 0;
     int focusRequests = 0;
     std::vector<Point> cursorCells;
-    std::vector<int> pages;
+    std::vector<Page> pages;
     std::vector<bool> menusEnabled;
     QWidget* parent = nullptr;
 
     void RefreshStatusCounters() override { ++statusRefreshes; }
     void ShowCursorCell(int x, int y) override { cursorCells.push_back({x, y}); }
-    void OnPageChanged(int page) override { pages.push_back(page); }
+    void OnPageChanged(Page page) override { pages.push_back(page); }
     void SetEditAndViewMenusEnabled(bool enabled) override { menusEnabled.push_back(enabled); }
     void RefreshToolBar() override { ++toolBarRefreshes; }
     void FocusMainWindow() override { ++focusRequests; }

@@ -85,7 +85,7 @@ private slots:
         // Draw a line from a to b by hand.
         rig.Click(rig.Client(96, 96));
         rig.Click(rig.Client(96, 240));
-        QCOMPARE(rig.view.mouseMode, 0);
+        QCOMPARE(rig.view.mouseMode, MouseMode::Idle);
         Q_UNUSED(a);
         Q_UNUSED(b);
 

@@ -325,7 +325,7 @@ private slots:
 
     void aPictureThatDoesNotLoadLeavesThePaletteEmpty() {
         RecordingPrompts prompts;
-        CFlowIconManager manager({{KIND_START, 145}, {KIND_END, 9999}});
+        CFlowIconManager manager({145, 9999});
         QVERIFY(!manager.Load(prompts));
         QCOMPARE(prompts.messages, std::vector<std::string>{texts::kPaletteLoadFailed});
         QCOMPARE(manager.ItemCount(), 0);
@@ -336,6 +336,12 @@ private slots:
         QCOMPARE(complete.HitTest(40, 36 * 13 + 35), 13);
         QCOMPARE(complete.HitTest(80, 10), -1);
         QCOMPARE(complete.HitTest(40, 36 * 14), -1);
+        // Each item places the kind of its position; an empty palette none.
+        QCOMPARE(complete.ItemKind(0), int(KIND_START));
+        QCOMPARE(complete.ItemKind(11), int(KIND_SENSOR));
+        QCOMPARE(complete.ItemKind(13), int(KIND_LOOPEND));
+        QCOMPARE(complete.ItemKind(14), -1);
+        QCOMPARE(manager.ItemKind(0), -1);
     }
 };
 

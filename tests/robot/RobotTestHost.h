@@ -140,12 +140,6 @@ struct RobotHost {
     FakeTimer timer;
     CRobotPresence presence;
 
-    // The transfer command as the window gives it on a page.
-    void TransferCommandOn(int shownPage) {
-        if (auto kind = TransferKindForPage(shownPage))
-            worker->RequestTransfer(*kind);
-    }
-
     bool windowEnabled = true;
     int windowDisables = 0;
     int controlsShown = 0;

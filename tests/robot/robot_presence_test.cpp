@@ -128,7 +128,7 @@ TEST(RobotPresence, RescanWhileConnectedReopensWithoutRestartingTheWorker) {
 
     // The running worker sends through the re-opened device.
     host.page.afterTransfer = AFTER_TRANSFER_KEEP;
-    host.TransferCommandOn(PAGE_FLOWCHART);
+    host.worker->RequestTransfer(KIND_FLOWCHART);
     ASSERT_TRUE(host.PumpUntilLogged(texts::kTransferFinished));
     EXPECT_EQ(host.robot.ReportCount(), 34u);
     EXPECT_EQ(host.robot.ReadCount(), reads);

@@ -110,7 +110,7 @@ TEST(TransferOutcome, TheInformationReadIsReportedOnlyOnceAndNotForARereading) {
     host.robot.FailNextReads(2);
     host.StartConnected();
     const int reads = host.robot.ReadCount();
-    host.presence.OnPageChanged(PAGE_SETTINGS);
+    host.presence.RereadInformation();
     ASSERT_TRUE(host.Settle());
     EXPECT_EQ(host.robot.ReadCount(), reads + 1);
     EXPECT_EQ(host.view.reports, (std::vector<Report>{{{TransferOutcome::InformationRead}, true}}));

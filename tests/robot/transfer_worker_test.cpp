@@ -25,18 +25,6 @@ std::vector<RobotMessage> ProgramMessages(const ProgramImage& image) {
     return messages;
 }
 
-TEST(TransferKindForPage, TheFlowchartAndSettingsPagesSendTheirOwnTheReportPageNothing) {
-    struct Case {
-        int page;
-        std::optional<TransferKind> kind;
-    };
-    for (const Case& c : {Case{0, KIND_FLOWCHART}, Case{1, KIND_USER_SETTINGS},
-                          Case{2, std::nullopt}, Case{3, std::nullopt}, Case{-1, std::nullopt}}) {
-        SCOPED_TRACE(c.page);
-        EXPECT_EQ(TransferKindForPage(c.page), c.kind);
-    }
-}
-
 TEST(TransferWorker, FlowchartProgramGoesOutAsThirtyFourReports) {
     testing::SmallChart small;
     RobotHost host;
@@ -122,7 +110,7 @@ TEST(TransferWorker, UserSettingsGoOutFromThePageAndTheRobotIsAlwaysDetached) {
 
     // ...and sending it unchanged gives the same bytes back.
     host.page.afterTransfer = AFTER_TRANSFER_KEEP;
-    host.presence.OnPageChanged(PAGE_SETTINGS);
+    host.presence.RereadInformation();
     ASSERT_TRUE(host.Settle());
     host.robot.ClearReports();
     host.log.lines.clear();
@@ -148,12 +136,12 @@ TEST(TransferWorker, UserSettingsGoOutFromThePageAndTheRobotIsAlwaysDetached) {
 TEST(TransferWorker, ChangedPageValuesReachTheRobot) {
     RobotHost host;
     host.StartConnected();
-    host.presence.OnPageChanged(PAGE_SETTINGS);
+    host.presence.RereadInformation();
     ASSERT_TRUE(host.Settle());
     host.page.trimPosition = 4;
     host.page.batteryItem = 1;
     host.page.motorItem = 2;
-    host.TransferCommandOn(PAGE_SETTINGS);
+    host.worker->RequestTransfer(KIND_USER_SETTINGS);
     ASSERT_TRUE(host.PumpUntilLogged(texts::kRobotClosed));
     EXPECT_EQ(host.robot.CurrentSettings(), (VirtualRobot::Settings{0xFD, 6, 2, 2}));
 }
@@ -242,17 +230,15 @@ TEST(TransferWorker, DeviceNotReadyInEveryCaseThatGivesIt) {
         EXPECT_EQ(host.robot.ReportCount(), 34u); // the second request sent nothing
     }
     {
-        SCOPED_TRACE("report page, or a kind the worker does not know: nothing at all");
+        SCOPED_TRACE("a kind the worker does not know: nothing at all");
         RobotHost host;
         host.StartConnected();
-        host.TransferCommandOn(PAGE_REPORT);
         host.worker->RequestTransfer(static_cast<TransferKind>(2));
         EXPECT_TRUE(host.log.lines.empty());
         EXPECT_EQ(host.worker->State(), Idle);
         host.robot.Unplug();
         host.presence.DetachRobot();
         host.log.lines.clear();
-        host.TransferCommandOn(PAGE_REPORT);
         host.worker->RequestTransfer(static_cast<TransferKind>(2));
         EXPECT_TRUE(host.log.lines.empty());
     }
@@ -275,31 +261,36 @@ TEST(TransferWorker, InitialInformationIsRetriedUntilItIsRead) {
     EXPECT_EQ(info.voltage.adviceLine, " 電池を交換してください\n\n");
 }
 
-TEST(TransferWorker, PageSwitchRereadsOnceOnTheFlowchartAndSettingsPagesOnly) {
+TEST(TransferWorker, RereadReadsOnceWhileTheRobotIsOpenAndIsNotRetried) {
     RobotHost host;
     host.StartConnected();
     const int reads = host.robot.ReadCount();
     const std::size_t infos = host.view.values.size();
 
     host.robot.SetSupplyVoltage(100);
-    host.presence.OnPageChanged(PAGE_SETTINGS);
+    host.presence.RereadInformation();
     ASSERT_TRUE(host.PumpUntil([&] { return host.view.values.size() == infos + 1; }));
     ASSERT_TRUE(host.PumpUntilIdle());
     EXPECT_EQ(host.robot.ReadCount(), reads + 1);
     EXPECT_EQ(host.view.information.voltage.voltageLine, " 電源電圧：1.9 v\n\n");
 
-    host.presence.OnPageChanged(PAGE_REPORT);
-    EXPECT_EQ(host.worker->State(), Idle);
-    ASSERT_TRUE(host.Settle());
-    EXPECT_EQ(host.robot.ReadCount(), reads + 1);
-
     // A failed re-read is not retried: the worker just goes idle.
     host.robot.SetFailReads(true);
-    host.presence.OnPageChanged(PAGE_FLOWCHART);
+    host.presence.RereadInformation();
     ASSERT_TRUE(host.PumpUntilIdle());
     EXPECT_EQ(host.robot.ReadCount(), reads + 2);
     // No "read" log line for re-reads.
     EXPECT_TRUE(host.log.lines.empty());
+
+    // Once the robot is let go there is nothing to read.
+    host.robot.SetFailReads(false);
+    host.presence.DetachRobot();
+    ASSERT_FALSE(host.usb.IsOpen());
+    const int detached = host.worker->State();
+    host.presence.RereadInformation();
+    EXPECT_EQ(host.worker->State(), detached);
+    ASSERT_TRUE(host.PumpUntil([&] { return host.port.Pending() == 0; }));
+    EXPECT_EQ(host.robot.ReadCount(), reads + 2);
 }
 
 TEST(TransferWorker, WriteFailureStopsTheTransferAndDetaches) {

@@ -112,7 +112,7 @@ public:
             QString::asprintf("X:%3d Y:%3d", std::clamp(x / 24, 0, 80), std::clamp(y / 24, 0, 112));
         ShowStatus();
     }
-    void OnPageChanged(int page) override { palette_->setVisible(page == 0); }
+    void OnPageChanged(Page page) override { palette_->setVisible(page == Page::Flowchart); }
     void SetEditAndViewMenusEnabled(bool) override {}
     void RefreshToolBar() override {}
     void FocusMainWindow() override { setFocus(Qt::MouseFocusReason); }
@@ -177,7 +177,7 @@ protected:
             workArea_->ExecuteCommand(command);
     }
     void wheelEvent(QWheelEvent* event) override {
-        if (view_->selectedPage == 0 && event->modifiers() == Qt::NoModifier &&
+        if (view_->selectedPage == Page::Flowchart && event->modifiers() == Qt::NoModifier &&
             workArea_->geometry().contains(event->position().toPoint())) {
             workArea_->WheelTurned(event->angleDelta().y());
             event->accept();
