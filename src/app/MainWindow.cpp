@@ -111,7 +111,7 @@ CVOKDlg::CVOKDlg(MainWindowServices services, QWidget* parent)
 
     // The robot link: the worker reports through queued calls on this thread.
     port_ = new QtRobotWindowPort(
-        QtRobotWindowPort::Handlers{[this](const PostedMessage& m) { OnPortMessage(m); },
+        QtRobotWindowPort::Handlers{[this](const RobotEvent& e) { presence_->HandleEvent(e); },
                                     [this](bool enable) { setEnabled(enable); },
                                     [this] { settingsPage_->ShowRobotControls(); }},
         this);
@@ -367,9 +367,8 @@ void CVOKDlg::ShowAbout() {
 }
 
 void CVOKDlg::OpenChartAtStart(const std::string& path) {
-    s_.prompts.AnswerNextOpenWith(path);
     REPORT_HEADER record;
-    if (s_.context.OpenChart(record))
+    if (s_.context.OpenChartAt(path, record))
         reportPage_->SetRecord(record);
 }
 
@@ -540,10 +539,6 @@ void CVOKDlg::OnLogLineAdded(const std::string&) {
 }
 
 // --- the robot ----------------------------------------------------------------------------------
-
-void CVOKDlg::OnPortMessage(const PostedMessage& message) {
-    presence_->HandleMessage(message);
-}
 
 void CVOKDlg::ShowInformation(const InformationDisplay& display) {
     informationArea_->SetDisplay(display);

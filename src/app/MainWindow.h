@@ -163,7 +163,6 @@ private:
     void MachineCodeCommand();
     void OpenHelpPages();
     void ShowAbout();
-    void OnPortMessage(const PostedMessage& message);
 
     MainWindowServices s_;
     ViewState view_;

@@ -1,7 +1,6 @@
 #include "document/EditorContext.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -15,8 +14,6 @@
 namespace vok {
 
 namespace {
-std::atomic<CEditorContext*> g_instance{nullptr};
-
 #ifdef _WIN32
 bool IsSeparator(char c) {
     return c == '\\' || c == '/' || c == ':';
@@ -90,18 +87,7 @@ CEditorContext::CEditorContext(ChartServices services, IPrompts& prompts, IWindo
     UpdateTitle();
 }
 
-CEditorContext::~CEditorContext() {
-    CEditorContext* self = this;
-    g_instance.compare_exchange_strong(self, nullptr);
-}
-
-CEditorContext* CEditorContext::Instance() {
-    return g_instance.load();
-}
-
-void CEditorContext::SetInstance(CEditorContext* context) {
-    g_instance.store(context);
-}
+CEditorContext::~CEditorContext() = default;
 
 void CEditorContext::SetWindowPort(IWindowPort* window) {
     window_ = window;
@@ -498,17 +484,30 @@ int CEditorContext::OpenChart(REPORT_HEADER& report) {
     const std::optional<std::string> path = Prompts().ChooseOpenFile(ChartFileDialog("*.xml"));
     if (!path)
         return 0;
+    ReadChartAt(*path, report);
+    return 1;
+}
+
+int CEditorContext::OpenChartAt(const std::string& path, REPORT_HEADER& report) {
+    ChangeScope scope(*this);
+    if (dirty_ && !Prompts().AskYesNo(texts::kDiscardQuestion))
+        return 0;
+    ReadChartAt(path, report);
+    return 1;
+}
+
+void CEditorContext::ReadChartAt(const std::string& path, REPORT_HEADER& report) {
     ResetChart();
     // The reader takes the chart's lock only while it adds the objects; what
     // it refused with is shown after it has let go.
-    const FileResult read = ReadChartFile(chart_, *path, report);
+    const FileResult read = ReadChartFile(chart_, path, report);
     if (read) {
         ClearHistory();
         untitled_ = 0;
         dirty_ = 0;
-        SplitDocumentPath(*path, folder_, fileName_);
+        SplitDocumentPath(path, folder_, fileName_);
         UpdateTitle();
-        log_.AddLine(FormatText(texts::kOpenDone, DisplayPath(*path)));
+        log_.AddLine(FormatText(texts::kOpenDone, DisplayPath(path)));
     } else {
         if (!read.notice.text.empty())
             Prompts().Show(read.notice);
@@ -518,9 +517,8 @@ int CEditorContext::OpenChart(REPORT_HEADER& report) {
         ClearHistory();
         prompts_.MessageBox(texts::kOpenAbandonedBox, MessageIcon::None);
         report = REPORT_HEADER{};
-        log_.AddLine(FormatText(texts::kOpenAbandoned, DisplayPath(*path)));
+        log_.AddLine(FormatText(texts::kOpenAbandoned, DisplayPath(path)));
     }
-    return 1;
 }
 
 int CEditorContext::WriteDocument(const std::string& path, const REPORT_HEADER& report,

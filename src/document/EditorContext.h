@@ -51,12 +51,6 @@ public:
     CEditorContext(const CEditorContext&) = delete;
     CEditorContext& operator=(const CEditorContext&) = delete;
 
-    // The context of the running application, null when none was created.
-    static CEditorContext* Instance();
-    // The application registers its one context here at start-up and
-    // unregisters it (nullptr) before destroying it.
-    static void SetInstance(CEditorContext* context);
-
     void SetWindowPort(IWindowPort* window);
     void SetSettingsDialogs(ISettingsDialogs* dialogs) { dialogs_ = dialogs; }
     // Where the work area is scrolled to; without one, steps keep (0, 0) and
@@ -126,10 +120,14 @@ public:
     int NewChart();
     void ResetChart();
     int OpenChart(REPORT_HEADER& report);
+    // Opens the chart at path as the open command does once the pupil chose
+    // it (a chart named on the command line): no file dialog.
+    int OpenChartAt(const std::string& path, REPORT_HEADER& report);
     int SaveChart(const REPORT_HEADER& report);
     int SaveChartAs(const REPORT_HEADER& report);
 
 private:
+    void ReadChartAt(const std::string& path, REPORT_HEADER& report);
     class ChangeScope;
     struct Observed;
 

@@ -14,6 +14,7 @@
 #include "editor/ReportPageInterface.h"
 #include "editor/ViewState.h"
 #include "model/GridSheet.h"
+#include "widgets/StepScrollBar.h"
 #include "render/ChartView.h"
 
 namespace vok {
@@ -39,9 +40,9 @@ CDlgWorkArea::CDlgWorkArea(CEditorContext& context, ViewState& view, IEditorHost
 
     tabs_.Load(context_.Prompts());
 
-    verticalBar_ = new QScrollBar(Qt::Vertical, this);
+    verticalBar_ = new StepScrollBar(Qt::Vertical, this);
     verticalBar_->setObjectName(QStringLiteral("1005"));
-    horizontalBar_ = new QScrollBar(Qt::Horizontal, this);
+    horizontalBar_ = new StepScrollBar(Qt::Horizontal, this);
     horizontalBar_->setObjectName(QStringLiteral("1004"));
     ConnectScrollBar(verticalBar_, true);
     ConnectScrollBar(horizontalBar_, false);
@@ -165,32 +166,8 @@ void CDlgWorkArea::SetUpScrollBars() {
 }
 
 void CDlgWorkArea::ConnectScrollBar(QScrollBar* bar, bool vertical) {
-    bar->setSingleStep(1);
+    // A page step moves one cell, like a line step (StepScrollBar).
     bar->installEventFilter(this);
-    // A page step moves one cell, like a line step; the ends are the first
-    // and the last position.
-    connect(bar, &QAbstractSlider::actionTriggered, this, [bar](int action) {
-        int position = bar->value();
-        switch (action) {
-        case QAbstractSlider::SliderSingleStepAdd:
-        case QAbstractSlider::SliderPageStepAdd:
-            position = std::min(position + 1, bar->maximum());
-            break;
-        case QAbstractSlider::SliderSingleStepSub:
-        case QAbstractSlider::SliderPageStepSub:
-            position = std::max(position - 1, bar->minimum());
-            break;
-        case QAbstractSlider::SliderToMinimum:
-            position = bar->minimum();
-            break;
-        case QAbstractSlider::SliderToMaximum:
-            position = bar->maximum();
-            break;
-        default:
-            return; // the thumb carries its own position
-        }
-        bar->setSliderPosition(position);
-    });
     connect(bar, &QAbstractSlider::valueChanged, this, [this, vertical](int position) {
         (vertical ? view_.scrollY : view_.scrollX) = position;
         update();

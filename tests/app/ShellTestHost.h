@@ -58,11 +58,6 @@ public:
         return answer;
     }
     std::optional<std::string> ChooseOpenFile(const FileDialogSpec& dialog) override {
-        if (preset_) {
-            auto path = std::move(preset_);
-            preset_.reset();
-            return path;
-        }
         openDialogs.push_back(dialog);
         if (openChoices.empty())
             return std::nullopt;
@@ -73,10 +68,6 @@ public:
     std::optional<std::string> ChooseSaveFile(const FileDialogSpec&) override {
         return std::nullopt;
     }
-    void AnswerNextOpenWith(const std::string& path) override { preset_ = path; }
-
-private:
-    std::optional<std::string> preset_;
 };
 
 class FakeBrowser final : public IUrlOpener {

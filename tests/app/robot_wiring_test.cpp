@@ -167,15 +167,15 @@ private slots:
     }
 
     void workerCallsArriveOnTheWindowsThreadInOrder() {
-        std::vector<PostedMessage> handled;
+        std::vector<RobotEvent> handled;
         std::vector<bool> enables;
         int shows = 0;
         bool allOnThisThread = true;
         QThread* const gui = QThread::currentThread();
         QtRobotWindowPort port(
-            QtRobotWindowPort::Handlers{[&](const PostedMessage& m) {
+            QtRobotWindowPort::Handlers{[&](const RobotEvent& e) {
                                             allOnThisThread &= QThread::currentThread() == gui;
-                                            handled.push_back(m);
+                                            handled.push_back(e);
                                         },
                                         [&](bool e) {
                                             allOnThisThread &= QThread::currentThread() == gui;
@@ -187,8 +187,8 @@ private slots:
                                         }});
         std::thread worker([&] {
             port.EnableMainWindow(false);
-            for (std::uint32_t i = 0; i < 50; ++i)
-                port.PostMessage(WM_TRANSFER_STATUS, i, i + 1);
+            for (std::uint8_t i = 0; i < 50; ++i)
+                port.Post(RobotInformation{i, 0, 0, 0, static_cast<std::uint8_t>(i + 1)});
             port.ShowRobotControls();
             port.EnableMainWindow(true);
         });
@@ -197,8 +197,9 @@ private slots:
         QVERIFY(handled.empty());
         QTRY_COMPARE(enables.size(), std::size_t(2));
         QCOMPARE(handled.size(), std::size_t(50));
-        for (std::uint32_t i = 0; i < 50; ++i)
-            QCOMPARE(handled[i], (PostedMessage{WM_TRANSFER_STATUS, i, i + 1}));
+        for (std::uint8_t i = 0; i < 50; ++i)
+            QVERIFY((handled[i] ==
+                     RobotEvent{RobotInformation{i, 0, 0, 0, static_cast<std::uint8_t>(i + 1)}}));
         QCOMPARE(enables, (std::vector<bool>{false, true}));
         QCOMPARE(shows, 1);
         QVERIFY(allOnThisThread);

@@ -61,12 +61,12 @@ public:
     std::atomic<int> disables{0};
     std::atomic<bool> enabled{true};
 
-    void PostMessage(WindowMessage message, std::uint32_t w, std::uint32_t l) override {
+    void Post(const RobotEvent& event) override {
         QMetaObject::invokeMethod(
             this,
-            [this, message, w, l] {
+            [this, event] {
                 if (presence_)
-                    presence_->HandleMessage(PostedMessage{message, w, l});
+                    presence_->HandleEvent(event);
             },
             Qt::QueuedConnection);
     }
@@ -398,7 +398,7 @@ private slots:
 
         // Pulled out: the removal detaches it again.
         rig.robot.Unplug();
-        rig.presence.HandleMessage(PostedMessage{WM_ROBOT_LOST, 0, 0});
+        rig.presence.HandleEvent(RobotLost{});
         VerifyHiddenAndReset(rig);
 
         // Plugged in with other values: those show.

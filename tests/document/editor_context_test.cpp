@@ -87,16 +87,6 @@ TEST_F(EditorContext, PlacementThatFailsRecordsNothingAndStaysClean) {
     EXPECT_EQ(window.Current(), kUntitledTitle);
 }
 
-TEST_F(EditorContext, InstanceIsTheRegisteredContextUntilItGoes) {
-    EXPECT_EQ(CEditorContext::Instance(), nullptr);
-    {
-        ContextSession other;
-        CEditorContext::SetInstance(&other.context);
-        EXPECT_EQ(CEditorContext::Instance(), &other.context);
-    }
-    EXPECT_EQ(CEditorContext::Instance(), nullptr);
-}
-
 TEST_F(EditorContext, IsSelectedAnswersTheSelectionSize) {
     const ObjectId a = context.PlaceSymbol(KIND_FWD, 0, 0);
     const ObjectId b = context.PlaceSymbol(KIND_FWD, 0, 96);

@@ -101,7 +101,8 @@ TEST(RobotLinkTexts, TheMessageAreaLinesLetterForLetter) {
         {"a transfer of another kind",
          [](RobotHost& h) {
              StartWithRobot(h);
-             h.port.PostMessage(WM_TRANSFER_STATUS, STATUS_STARTED, 2);
+             h.port.Post(
+                 TransferStatusReport{TransferOutcome::Started, static_cast<TransferKind>(2)});
          },
          {"USBの準備に成功しました", "テヌカとの通信を開始しました",
           "テヌカから初期情報を読み込みました。",

@@ -86,11 +86,10 @@ TEST(TransferWorker, DetachChoiceAfterAFlowchartTransfer) {
         ASSERT_TRUE(host.PumpUntil([&] { return host.worker->State() == expected; }));
         host.PumpUntil([&] { return host.port.Pending() == 0; });
         ASSERT_FALSE(host.handled.empty());
-        EXPECT_EQ(
-            host.handled.back(),
-            (PostedMessage{WM_TRANSFER_STATUS,
-                           choice == AFTER_TRANSFER_KEEP ? STATUS_FINISHED : STATUS_FINISHED_DETACH,
-                           0}));
+        EXPECT_EQ(host.handled.back(),
+                  RobotEvent{TransferStatusReport{choice == AFTER_TRANSFER_KEEP
+                                                      ? TransferOutcome::Finished
+                                                      : TransferOutcome::FinishedAndDetach}});
         EXPECT_EQ(host.usb.IsOpen(), choice == AFTER_TRANSFER_KEEP);
         EXPECT_EQ(host.log.Contains(texts::kRobotClosed), choice == AFTER_TRANSFER_DETACH);
         EXPECT_EQ(host.presence.Information().connected, choice == AFTER_TRANSFER_KEEP);
@@ -315,7 +314,7 @@ TEST(TransferWorker, WriteFailureStopsTheTransferAndDetaches) {
         EXPECT_EQ(host.log.lines, (std::vector<std::string>{c.started, texts::kTransferFailed,
                                                             texts::kRobotClosed}));
         EXPECT_TRUE(std::find(host.handled.begin(), host.handled.end(),
-                              PostedMessage{WM_TRANSFER_STATUS, STATUS_FAILED, c.kind}) !=
+                              RobotEvent{TransferStatusReport{TransferOutcome::Failed, c.kind}}) !=
                     host.handled.end());
         ASSERT_FALSE(host.view.reports.empty());
         EXPECT_EQ(host.view.reports.back(),
@@ -454,7 +453,7 @@ TEST(TransferWorker, WhatTheLetGoWorkerPostedBeforeItWasLetGoIsNotToldAgain) {
     ASSERT_TRUE(host.PumpUntilLogged(texts::kSendingFlowchart));
     host.presence.AbandonTransfer(); // as quitting in the middle does
     // Its last word may still be on its way; the pupil has been told.
-    host.presence.HandleMessage(PostedMessage{WM_TRANSFER_STATUS, STATUS_FAILED, KIND_FLOWCHART});
+    host.presence.HandleEvent(TransferStatusReport{TransferOutcome::Failed, KIND_FLOWCHART});
     EXPECT_EQ(host.log.lines,
               (std::vector<std::string>{texts::kSendingFlowchart, texts::kTransferFailed,
                                         texts::kRobotClosed}));
@@ -551,8 +550,8 @@ TEST(TransferWorker, AWorkerThatDoesNotStopInTimeIsLetGoAndTouchesNothingMore) {
     EXPECT_EQ(host->robot.ReportCount(), reportsBefore + 1);
     while (host->PumpOne(0ms)) {
     }
-    for (const auto& m : host->handled)
-        EXPECT_NE(m.message, WM_TRANSFER_STATUS) << m.wParam;
+    for (const RobotEvent& event : host->handled)
+        EXPECT_FALSE(std::holds_alternative<TransferStatusReport>(event));
 }
 
 TEST(TransferWorker, StopInTheMiddleOfATransferGivesTheWindowBack) {
