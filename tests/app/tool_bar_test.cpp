@@ -25,7 +25,7 @@ class ToolBarTest : public QObject {
 
 private slots:
     void buttonsSeparatorsAndTipsAreWhereTheyBelong() {
-        RecordingPrompts prompts;
+        ScriptedPrompts prompts;
         RobotPageValues values;
         CDlgToolBar bar(prompts, values);
         QVERIFY(prompts.messages.empty()); // every picture loaded
@@ -68,7 +68,7 @@ private slots:
     }
 
     void afterTransferListStartsAtDetachAndIsMirrored() {
-        RecordingPrompts prompts;
+        ScriptedPrompts prompts;
         RobotPageValues values;
         values.afterTransfer = AFTER_TRANSFER_KEEP;
         CDlgToolBar bar(prompts, values);
@@ -87,7 +87,7 @@ private slots:
     }
 
     void transferAndDetachStartDisabled() {
-        RecordingPrompts prompts;
+        ScriptedPrompts prompts;
         RobotPageValues values;
         CDlgToolBar bar(prompts, values);
         QVERIFY(!bar.Button(IDC_TB_TRANSFER)->isEnabled());
@@ -111,7 +111,7 @@ private slots:
         QFETCH(bool, undo);
         QFETCH(bool, whole);
         QFETCH(bool, robot);
-        RecordingPrompts prompts;
+        ScriptedPrompts prompts;
         RobotPageValues values;
         CDlgToolBar bar(prompts, values);
         bar.RefreshToolBar(ToolBarState{paste, undo, whole, robot});
@@ -139,7 +139,7 @@ private slots:
         QFETCH(int, page);
         QFETCH(bool, editing);
         QFETCH(bool, transfer);
-        RecordingPrompts prompts;
+        ScriptedPrompts prompts;
         RobotPageValues values;
         CDlgToolBar bar(prompts, values);
         bar.ShowButtonsForPage(Page::Report);
@@ -158,7 +158,7 @@ private slots:
     }
 
     void clickPostsTheButtonsCommand() {
-        RecordingPrompts prompts;
+        ScriptedPrompts prompts;
         RobotPageValues values;
         CDlgToolBar bar(prompts, values);
         bar.show();
@@ -176,7 +176,7 @@ private slots:
     }
 
     void buttonsStayInFrameZeroUnderTheMouse() {
-        RecordingPrompts prompts;
+        ScriptedPrompts prompts;
         RobotPageValues values;
         CDlgToolBar bar(prompts, values);
         GUIButton* open = bar.Button(IDC_TB_OPEN);
@@ -187,7 +187,7 @@ private slots:
     }
 
     void missingPictureIsReportedOncePerButton() {
-        RecordingPrompts prompts;
+        ScriptedPrompts prompts;
         RobotPageValues values;
         CDlgToolBar bar(prompts, values, nullptr, [](GUIButton& button, int id) {
             return id != 181 && id != 187 && button.LoadPicture(id);

@@ -21,6 +21,7 @@
 #include "model/SettingsDialogs.h"
 #include "model/UidGenerator.h"
 #include "support/ScriptedPrompts.h"
+#include "support/TempDir.h"
 
 namespace vok::testing::editing {
 
@@ -140,29 +141,6 @@ private:
 
 inline const std::string kBase = "テヌカ制御エディタ　　";
 inline const std::string kUntitledTitle = kBase + "新規フローチャート";
-
-// A directory of its own for one test's files, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "vok-ctx-XXXXXX").string();
-        if (::mkdtemp(tmpl.data()))
-            path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    bool Ok() const { return !path_.empty(); }
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 inline std::string ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

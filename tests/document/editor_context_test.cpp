@@ -358,6 +358,7 @@ TEST_F(EditorContext, DoublesFailWhenCalledUnderTheChartLock) {
         [&] { prompts.AskYesNo("x"); },
         [&] { prompts.ChooseOpenFile({}); },
         [&] { prompts.ChooseSaveFile({}); },
+        [&] { prompts.MessageBoxCaptioned("y", "x", MessageIcon::None); },
         [&] { dialogs.EditOperation({}); },
         [&] { dialogs.EditSensor(0); },
         [&] { dialogs.EditLoopBegin("2"); },
@@ -372,6 +373,7 @@ TEST_F(EditorContext, DoublesFailWhenCalledUnderTheChartLock) {
         }
         EXPECT_EQ(failuresOf(calls[i]), 0) << i << " once released";
     }
+    EXPECT_EQ(prompts.callsUnderLock, 5); // the five prompts, each once
 
     // Held by another thread, the lock does not count against this one.
     std::promise<void> held, done;
@@ -397,7 +399,7 @@ TEST_F(EditorContext, TenthBendPointShowsItsMessageAndKeepsTheLineGoing) {
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(
         prompts.messages[0],
-        (ScriptedPrompts::Shown{"ラインの途中ポイントが最大数を超えました。", MessageIcon::None}));
+        (ScriptedPrompts::Shown{"ラインの途中ポイントが最大数を超えました。", MessageIcon::None, {}}));
     EXPECT_TRUE(context.Chart().IsDrawingLine());
     EXPECT_EQ(context.AddLinePoint(300, 300), 1);
 }

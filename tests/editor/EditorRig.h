@@ -30,6 +30,8 @@
 #include "model/NameTables.h"
 #include "model/QEVAAddrGenerator.h"
 #include "model/UidGenerator.h"
+#include "support/QtTestFailure.h"
+#include "support/ScriptedPrompts.h"
 
 namespace vok::editortest {
 
@@ -50,50 +52,6 @@ public:
     void RefreshToolBar() override { ++toolBarRefreshes; }
     void FocusMainWindow() override { ++focusRequests; }
     QWidget* DialogParent() override { return parent; }
-};
-
-// Message boxes and questions recorded, answers scripted. A call made while
-// the chart's lock is held is counted: nothing may wait for the pupil then.
-class RecordingPrompts : public IPrompts {
-public:
-    std::vector<std::string> messages;
-    std::vector<std::string> questions;
-    std::deque<bool> answers;
-    std::deque<std::optional<std::string>> openChoices;
-    std::deque<std::optional<std::string>> saveChoices;
-    int callsUnderLock = 0;
-    const ChartLock* watched = nullptr;
-
-    void MessageBox(const std::string& text, MessageIcon) override {
-        Called();
-        messages.push_back(text);
-    }
-    bool AskYesNo(const std::string& text) override {
-        Called();
-        questions.push_back(text);
-        return Next(answers).value_or(false);
-    }
-    std::optional<std::string> ChooseOpenFile(const FileDialogSpec&) override {
-        Called();
-        return Next(openChoices).value_or(std::nullopt);
-    }
-    std::optional<std::string> ChooseSaveFile(const FileDialogSpec&) override {
-        Called();
-        return Next(saveChoices).value_or(std::nullopt);
-    }
-
-private:
-    void Called() {
-        if (watched && watched->HeldByThisThread())
-            ++callsUnderLock;
-    }
-    template <class T> static std::optional<T> Next(std::deque<T>& queue) {
-        if (queue.empty())
-            return std::nullopt;
-        T value = queue.front();
-        queue.pop_front();
-        return value;
-    }
 };
 
 class RecordingReportPage : public IReportPage {
@@ -182,7 +140,7 @@ struct EditorRig {
 
     explicit EditorRig(QSize paneArea = QSize(CLIENT_WIDTH, PANE_HEIGHT)) {
         QuietenGrabNotices();
-        prompts.watched = &context.Chart().Lock();
+        testing::WatchUnderQtTest(prompts, context.Chart().Lock());
         context.Log().Bind();
         host.parent = &window;
         window.resize(paneArea);
@@ -270,7 +228,7 @@ struct EditorRig {
     UidGenerator ids;
     QEVAAddrGenerator addresses;
     NameTables names;
-    RecordingPrompts prompts;
+    testing::ScriptedPrompts prompts;
     CEditorContext context{ChartServices{ids, addresses, names}, prompts};
     ViewState view;
     RecordingHost host;

@@ -29,7 +29,7 @@ private slots:
     void undoWithoutHistorySaysSoAndUndoWhileDraggingWaits() {
         EditorRig rig;
         rig.workArea->ExecuteCommand(ID_EDIT_UNDO);
-        QCOMPARE(rig.prompts.messages, std::vector<std::string>{texts::kNoHistory});
+        QCOMPARE(rig.prompts.MessageTexts(), std::vector<std::string>{texts::kNoHistory});
 
         const ObjectId id = rig.context.PlaceSymbol(KIND_FWD, 48, 48);
         rig.context.ClearSelection();

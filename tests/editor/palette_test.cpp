@@ -122,7 +122,7 @@ private slots:
             QVERIFY(rig.prompts.messages.empty());
             QCOMPARE(rig.LiveIds().size(), live + 1);
         } else {
-            QCOMPARE(rig.prompts.messages, std::vector<std::string>{message.toStdString()});
+            QCOMPARE(rig.prompts.MessageTexts(), std::vector<std::string>{message.toStdString()});
             QCOMPARE(rig.LiveIds().size(), live);
             QCOMPARE(rig.view.paletteCurrentItem, -1);
         }
@@ -324,10 +324,10 @@ private slots:
     }
 
     void aPictureThatDoesNotLoadLeavesThePaletteEmpty() {
-        RecordingPrompts prompts;
+        testing::ScriptedPrompts prompts;
         CFlowIconManager manager({145, 9999});
         QVERIFY(!manager.Load(prompts));
-        QCOMPARE(prompts.messages, std::vector<std::string>{texts::kPaletteLoadFailed});
+        QCOMPARE(prompts.MessageTexts(), std::vector<std::string>{texts::kPaletteLoadFailed});
         QCOMPARE(manager.ItemCount(), 0);
         QCOMPARE(manager.HitTest(40, 10), -1);
         CFlowIconManager complete;

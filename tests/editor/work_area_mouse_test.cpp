@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(rig.chart().PendingLineInfo().points.size(), std::size_t(9));
         QVERIFY(rig.prompts.messages.empty());
         rig.Click(rig.Client(48, 480));
-        QCOMPARE(rig.prompts.messages, std::vector<std::string>{texts::kTooManyBendPoints});
+        QCOMPARE(rig.prompts.MessageTexts(), std::vector<std::string>{texts::kTooManyBendPoints});
         QCOMPARE(rig.prompts.callsUnderLock, 0);
         QCOMPARE(rig.chart().PendingLineInfo().points.size(), std::size_t(8));
         QCOMPARE(rig.view.mouseMode, MouseMode::Linking);
