@@ -29,8 +29,4 @@ std::optional<int> RouteKey(Page page, int key, bool ctrl) {
     }
 }
 
-bool RefreshesToolBarAfterKey(int command) {
-    return command == ID_EDIT_COPY || command == ID_EDIT_CUT;
-}
-
 } // namespace vok

@@ -14,7 +14,4 @@ namespace vok {
 // nothing when the key does nothing there.
 std::optional<int> RouteKey(Page page, int key, bool ctrl);
 
-// Whether the tool bar is refreshed after the key's command (copy and cut).
-bool RefreshesToolBarAfterKey(int command);
-
 } // namespace vok

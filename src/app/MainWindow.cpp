@@ -106,7 +106,6 @@ CVOKDlg::CVOKDlg(MainWindowServices services, QWidget* parent)
     connect(reportPage_, &CDlgReport::edited, this, [this] { s_.context.ReportEdited(); });
     LayoutPanes(1);
 
-    s_.context.SetWindowPort(this);
     menu_->CheckView(false);
 
     // The robot link: the worker reports through queued calls on this thread.
@@ -143,7 +142,6 @@ CVOKDlg::~CVOKDlg() {
     deviceNotifier_.reset();
     worker_->StopWorker();
     s_.context.RemoveObserver(this);
-    s_.context.SetWindowPort(nullptr);
 }
 
 // --- construction ---------------------------------------------------------------------
@@ -298,12 +296,10 @@ void CVOKDlg::ExecuteCommand(int id) {
         Forward(id);
         if (workArea_)
             workArea_->ResyncAfterUndo();
-        RefreshToolBar();
         break;
     case ID_EDIT_CUT:
     case ID_EDIT_COPY:
         Forward(id);
-        RefreshToolBar();
         break;
     case ID_VIEW_WHOLE:
     case ID_VIEW_NORMAL:
@@ -427,8 +423,6 @@ bool CVOKDlg::FilterKey(QWidget* target, const QKeyEvent& key) {
             RequestTransfer();
         } else {
             Forward(*command);
-            if (RefreshesToolBarAfterKey(*command))
-                RefreshToolBar();
         }
     }
     // Every key press of the window ends here, whatever it did.
@@ -478,12 +472,11 @@ void CVOKDlg::RefreshToolBar() {
     toolBar_->RefreshToolBar(state);
 }
 
-void CVOKDlg::RefreshStatusCounters() {
+void CVOKDlg::ShowCounters() {
     const CFlowObjectManager& chart = s_.context.Chart();
     statusPanes_[1]->setText(QString::fromStdString(SymbolCountText(chart.SymbolCount())));
     statusPanes_[2]->setText(QString::fromStdString(LoopBeginsText(chart.CountLoopBegins())));
     statusPanes_[3]->setText(QString::fromStdString(LoopEndsText(chart.CountLoopEnds())));
-    RefreshToolBar();
 }
 
 void CVOKDlg::ShowCursorCell(int x, int y) {
@@ -518,12 +511,7 @@ void CVOKDlg::SetTitle(const std::string& title) {
 // --- what the context tells -------------------------------------------------------------------
 
 void CVOKDlg::OnChartChanged() {
-    RefreshStatusCounters();
-    workArea_->update();
-}
-
-void CVOKDlg::OnSelectionChanged() {
-    workArea_->update();
+    ShowCounters();
 }
 
 void CVOKDlg::OnDocumentStateChanged(const DocumentState& state) {
@@ -532,6 +520,12 @@ void CVOKDlg::OnDocumentStateChanged(const DocumentState& state) {
 
 void CVOKDlg::OnHistoryChanged(std::size_t) {
     RefreshToolBar();
+    UpdateMenuStates();
+}
+
+void CVOKDlg::OnClipboardChanged(bool) {
+    RefreshToolBar();
+    UpdateMenuStates();
 }
 
 void CVOKDlg::OnLogLineAdded(const std::string&) {

@@ -19,7 +19,6 @@
 #include "app/ShellPrompts.h"
 #include "app/WindowSizeSetting.h"
 #include "document/ContextObserver.h"
-#include "document/WindowPort.h"
 #include "editor/EditorHost.h"
 #include "editor/FlowIconArea.h"
 #include "editor/ReportPage.h"
@@ -67,7 +66,6 @@ struct MainWindowServices {
 
 class CVOKDlg : public QMainWindow,
                 public IEditorHost,
-                public IWindowPort,
                 public IContextObserver,
                 public IRobotView,
                 public ITimerPort {
@@ -87,28 +85,26 @@ public:
     void OpenChartAtStart(const std::string& path);
 
     // --- IEditorHost --------------------------------------------------------------
-    void RefreshStatusCounters() override;
     void ShowCursorCell(int x, int y) override;
     void OnPageChanged(Page page) override;
     void SetEditAndViewMenusEnabled(bool enabled) override;
-    void RefreshToolBar() override;
     void FocusMainWindow() override;
     QWidget* DialogParent() override { return this; }
 
-    // --- IWindowPort ----------------------------------------------------------------
-    void SetTitle(const std::string& title) override;
-
-    // --- IContextObserver -----------------------------------------------------------
+    // --- IContextObserver: the counters, the tool bar, the menus and the title
+    // follow the chart from here alone ------------------------------------------------
     void OnChartChanged() override;
-    void OnSelectionChanged() override;
     void OnDocumentStateChanged(const DocumentState& state) override;
     void OnHistoryChanged(std::size_t depth) override;
+    void OnClipboardChanged(bool holdsCopies) override;
     void OnLogLineAdded(const std::string& line) override;
 
     // --- IRobotView -------------------------------------------------------------------
     void ShowInformation(const InformationDisplay& display) override;
     void ShowRobotValues(int trimPosition, int batteryItem, int motorItem) override;
     void HideRobotControls() override;
+    // The robot came or went.
+    void RefreshToolBar() override;
 
     // --- ITimerPort -------------------------------------------------------------------
     void SetTimer(int id, int milliseconds) override;
@@ -149,6 +145,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void SetTitle(const std::string& title);
+    void ShowCounters();
     void BuildStatusBar();
     void SizeAndCentre();
     // The configured size as the whole window with this frame around it.

@@ -59,6 +59,7 @@ struct CEditorContext::Observed {
     std::vector<ObjectId> selection;
     DocumentState document;
     std::size_t historyDepth = 0;
+    bool clipboardEmpty = true;
 };
 
 // Every public operation runs inside one; the outermost tells the observers
@@ -81,22 +82,18 @@ private:
     Observed before_;
 };
 
-CEditorContext::CEditorContext(ChartServices services, IPrompts& prompts, IWindowPort* window)
-    : chart_(services), prompts_(prompts), window_(window) {
+CEditorContext::CEditorContext(ChartServices services, IPrompts& prompts)
+    : chart_(services), prompts_(prompts) {
     log_.SetChangedCallback([this] { LogLineAdded(); });
-    UpdateTitle();
 }
 
 CEditorContext::~CEditorContext() = default;
 
-void CEditorContext::SetWindowPort(IWindowPort* window) {
-    window_ = window;
-    UpdateTitle();
-}
-
 void CEditorContext::AddObserver(IContextObserver* observer) {
-    if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
-        observers_.push_back(observer);
+    if (!observer || std::find(observers_.begin(), observers_.end(), observer) != observers_.end())
+        return;
+    observers_.push_back(observer);
+    observer->OnDocumentStateChanged(DocumentState{Title(), dirty_, untitled_});
 }
 
 void CEditorContext::RemoveObserver(IContextObserver* observer) {
@@ -111,6 +108,7 @@ CEditorContext::Observed CEditorContext::Observe() const {
     o.selection = chart_.Selection();
     o.document = {Title(), dirty_, untitled_};
     o.historyDepth = history_.Count();
+    o.clipboardEmpty = chart_.IsClipboardEmpty();
     return o;
 }
 
@@ -136,6 +134,8 @@ void CEditorContext::Notify(const Observed& before) {
         tell([&](IContextObserver& o) { o.OnDocumentStateChanged(d); });
     if (after.historyDepth != before.historyDepth)
         tell([&](IContextObserver& o) { o.OnHistoryChanged(after.historyDepth); });
+    if (after.clipboardEmpty != before.clipboardEmpty)
+        tell([&](IContextObserver& o) { o.OnClipboardChanged(!after.clipboardEmpty); });
     for (const std::string& line : lines)
         tell([&](IContextObserver& o) { o.OnLogLineAdded(line); });
 }
@@ -167,14 +167,9 @@ std::string CEditorContext::Title() const {
     return title;
 }
 
-void CEditorContext::UpdateTitle() {
-    if (window_)
-        window_->SetTitle(Title());
-}
-
 void CEditorContext::MarkDirty() {
+    ChangeScope scope(*this);
     dirty_ = 1;
-    UpdateTitle();
 }
 
 void CEditorContext::ReportEdited() {
@@ -412,6 +407,57 @@ int CEditorContext::Undo() {
 
 // --- forwarded ---------------------------------------------------------------------------
 
+void CEditorContext::BeginLine(int key, ObjectId from, int x, int y) {
+    ChangeScope scope(*this);
+    chart_.BeginLine(key, from, x, y);
+}
+
+void CEditorContext::TrackLine(int x, int y) {
+    ChangeScope scope(*this);
+    chart_.TrackLine(x, y);
+}
+
+int CEditorContext::StepBackLine() {
+    ChangeScope scope(*this);
+    return chart_.StepBackLine();
+}
+
+void CEditorContext::MoveSelectionTo(int x, int y) {
+    ChangeScope scope(*this);
+    chart_.MoveSelectionTo(x, y);
+}
+
+void CEditorContext::StartBand(int x, int y) {
+    ChangeScope scope(*this);
+    chart_.StartBand(x, y);
+}
+
+void CEditorContext::TrackBand(int x, int y) {
+    ChangeScope scope(*this);
+    chart_.TrackBand(x, y);
+}
+
+int CEditorContext::FinishBand() {
+    ChangeScope scope(*this);
+    return chart_.FinishBand();
+}
+
+void CEditorContext::CopySelection() {
+    ChangeScope scope(*this);
+    chart_.CopySelection();
+}
+
+void CEditorContext::CutSelection() {
+    ChangeScope scope(*this);
+    chart_.CopySelection();
+    DeleteSelected();
+}
+
+void CEditorContext::SelectAll() {
+    ChangeScope scope(*this);
+    chart_.SelectAll();
+}
+
 int CEditorContext::AddLinePoint(int x, int y) {
     ChangeScope scope(*this);
     const LinePointResult result = chart_.AddLinePoint(x, y);
@@ -474,7 +520,6 @@ void CEditorContext::ResetChart() {
     dirty_ = 0;
     folder_.clear();
     fileName_.clear();
-    UpdateTitle();
 }
 
 int CEditorContext::OpenChart(REPORT_HEADER& report) {
@@ -506,7 +551,6 @@ void CEditorContext::ReadChartAt(const std::string& path, REPORT_HEADER& report)
         untitled_ = 0;
         dirty_ = 0;
         SplitDocumentPath(path, folder_, fileName_);
-        UpdateTitle();
         log_.AddLine(FormatText(texts::kOpenDone, DisplayPath(path)));
     } else {
         if (!read.notice.text.empty())
@@ -535,7 +579,6 @@ int CEditorContext::WriteDocument(const std::string& path, const REPORT_HEADER& 
     }
     dirty_ = 0;
     ClearHistory();
-    UpdateTitle();
     log_.AddLine(FormatText(texts::kSaveDone, DisplayPath(path)));
     return 1;
 }

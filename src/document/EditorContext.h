@@ -24,7 +24,6 @@
 #include "document/History.h"
 #include "document/MessageArea.h"
 #include "document/ScrollPort.h"
-#include "document/WindowPort.h"
 #include "model/FlowObjectManager.h"
 #include "model/Geometry.h"
 #include "model/Prompts.h"
@@ -45,20 +44,20 @@ class CEditorContext {
 public:
     // The chart works with the process-wide id pool, address table and name
     // tables; the prompts show what the context and the chart have to tell
-    // the pupil; the window port may be attached later.
-    CEditorContext(ChartServices services, IPrompts& prompts, IWindowPort* window = nullptr);
+    // the pupil.
+    CEditorContext(ChartServices services, IPrompts& prompts);
     ~CEditorContext();
     CEditorContext(const CEditorContext&) = delete;
     CEditorContext& operator=(const CEditorContext&) = delete;
 
-    void SetWindowPort(IWindowPort* window);
     void SetSettingsDialogs(ISettingsDialogs* dialogs) { dialogs_ = dialogs; }
     // Where the work area is scrolled to; without one, steps keep (0, 0) and
     // undo restores no position.
     void SetScrollPort(IScrollPort* scroll) { scroll_ = scroll; }
     // Observers are told of every change the context makes, the message
     // log's new lines included (the context keeps the log's changed callback
-    // for itself). Each observer is told once however often it is added.
+    // for itself). Each observer is told once however often it is added, and
+    // hears the document's state (its title) at once.
     void AddObserver(IContextObserver* observer);
     void RemoveObserver(IContextObserver* observer);
     // The system calls that saving goes through (the real ones by default).
@@ -80,7 +79,6 @@ public:
     std::string DocumentPath() const { return folder_ + fileName_; }
     // The title text of the main window for the current document state.
     std::string Title() const;
-    void UpdateTitle();
     // The pupil changed the report header, which is saved with the chart:
     // the document holds unsaved work (the header has no undo step).
     void ReportEdited();
@@ -104,9 +102,28 @@ public:
     std::vector<ObjectId> Paste(std::optional<Point> target = std::nullopt);
     int Undo();
 
-    // --- forwarded to the chart -----------------------------------------------------
+    // --- the work area's gestures, forwarded to the chart ------------------------------
+    // A line from a connector (key CONNECTOR_*) of the object, its first
+    // point at the grid point; the selection is cleared.
+    void BeginLine(int key, ObjectId from, int x, int y);
+    // The line in progress follows the pointer.
+    void TrackLine(int x, int y);
+    // Takes the last bend point back; 0 when the line had none and is dropped.
+    int StepBackLine();
     // 1 added; 0 refused, after the message when the line is full.
     int AddLinePoint(int x, int y);
+    // The selected symbols follow the pointer while dragged.
+    void MoveSelectionTo(int x, int y);
+    // The selection frame: begun, dragged, and its symbols selected.
+    void StartBand(int x, int y);
+    void TrackBand(int x, int y);
+    int FinishBand();
+
+    // --- clipboard and selection -----------------------------------------------------
+    void CopySelection();
+    // Copies the selection and deletes it, one undo step.
+    void CutSelection();
+    void SelectAll();
     void ClearSelection();
     void Select(ObjectId id, bool clearFirst, int x, int y);
     // The number of selected ids when the id is selected, else 0.
@@ -151,7 +168,6 @@ private:
     CHistorys history_;
     CMachineData machineData_;
     IPrompts& prompts_;
-    IWindowPort* window_ = nullptr;
     ISettingsDialogs* dialogs_ = nullptr;
     IScrollPort* scroll_ = nullptr;
     const AtomicFileOps* fileOps_ = &SystemFileOps();

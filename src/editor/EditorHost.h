@@ -1,6 +1,8 @@
 #pragma once
 // What the editor's panes (work area, palette, pages) ask of the main window
 // that holds them. The main window implements it; tests use a recording one.
+// What the chart's changes make the window show (counters, tool bar, menus,
+// title) it hears from the editor context's observers, not from here.
 
 class QWidget;
 
@@ -12,9 +14,6 @@ class IEditorHost {
 public:
     virtual ~IEditorHost() = default;
 
-    // After every edit: the status bar's symbol, loop-begin and loop-end
-    // counters, then the tool bar.
-    virtual void RefreshStatusCounters() = 0;
     // The grid point under the mouse, in sheet units ("X:%3d Y:%3d" shows
     // its column and row).
     virtual void ShowCursorCell(int x, int y) = 0;
@@ -23,8 +22,6 @@ public:
     // The menu bar's edit and view menus; greyed while the robot settings or
     // the report page is shown.
     virtual void SetEditAndViewMenusEnabled(bool enabled) = 0;
-    // The tool bar's enabled states, after undo, cut, copy and view changes.
-    virtual void RefreshToolBar() = 0;
     // A left press in the work area gives the main window the keyboard focus.
     virtual void FocusMainWindow() = 0;
     // The window that modal dialogs of the panes belong to.

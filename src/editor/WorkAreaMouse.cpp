@@ -144,7 +144,7 @@ void CDlgWorkArea::LeftButtonDown(QPoint client) {
                 const int key = (connector.flags & HIT_NEXT) ? CONNECTOR_NEXT : CONNECTOR_BRANCH;
                 ConfineCursor();
                 AddLogLine(texts::kLineModeStarted);
-                chart.BeginLine(key, connector.id, s.nearest.x, s.nearest.y);
+                context_.BeginLine(key, connector.id, s.nearest.x, s.nearest.y);
                 view_.mouseMode = MouseMode::Linking;
                 HoldPointer();
                 break;
@@ -156,7 +156,7 @@ void CDlgWorkArea::LeftButtonDown(QPoint client) {
                 context_.StartMove();
             } else if (InDrawingArea(client)) {
                 view_.mouseMode = MouseMode::Framing;
-                chart.StartBand(s.raw.x, s.raw.y);
+                context_.StartBand(s.raw.x, s.raw.y);
                 if (!chart.Selection().empty())
                     context_.ClearSelection();
                 ConfineCursor();
@@ -192,7 +192,7 @@ void CDlgWorkArea::LeftButtonUp(QPoint client) {
     }
     switch (view_.mouseMode) {
     case MouseMode::Framing:
-        context_.Chart().FinishBand();
+        context_.FinishBand();
         FreeCursor();
         view_.mouseMode = MouseMode::Idle;
         break;
@@ -204,7 +204,6 @@ void CDlgWorkArea::LeftButtonUp(QPoint client) {
     default:
         break; // a line goes on being drawn
     }
-    host_.RefreshStatusCounters();
     update();
 }
 
@@ -255,7 +254,7 @@ void CDlgWorkArea::RightButtonDown(QPoint client) {
         break;
     }
     case MouseMode::Linking:
-        if (context_.Chart().StepBackLine() == 0) {
+        if (context_.StepBackLine() == 0) {
             view_.mouseMode = MouseMode::Idle;
             FreeCursor();
             AddLogLine(texts::kLineModeEnded);
@@ -277,15 +276,15 @@ void CDlgWorkArea::MouseMoved(QPoint client) {
     const Rect area = DrawingArea();
     switch (view_.mouseMode) {
     case MouseMode::Moving:
-        context_.Chart().MoveSelectionTo(s.grid.x, s.grid.y);
+        context_.MoveSelectionTo(s.grid.x, s.grid.y);
         autoScroll_ = ComputeAutoScroll(client.x(), client.y(), area);
         break;
     case MouseMode::Framing:
-        context_.Chart().TrackBand(s.raw.x, s.raw.y);
+        context_.TrackBand(s.raw.x, s.raw.y);
         autoScroll_ = ComputeAutoScroll(client.x(), client.y(), area);
         break;
     case MouseMode::Linking:
-        context_.Chart().TrackLine(s.nearest.x, s.nearest.y);
+        context_.TrackLine(s.nearest.x, s.nearest.y);
         autoScroll_ = ComputeAutoScroll(client.x(), client.y(), area);
         break;
     default:

@@ -275,9 +275,8 @@ private slots:
         QVERIFY(start != 0);
         // The history's change refreshed the tool bar already.
         QVERIFY(window.ToolBar().Button(IDC_TB_UNDO)->isEnabled());
-        host.context.Chart().Select(start, true, 48, 48);
-        host.context.Chart().CopySelection();
-        window.ExecuteCommand(ID_EDIT_COPY); // forwarded, then the tool bar is refreshed
+        host.context.Select(start, true, 48, 48);
+        window.ExecuteCommand(ID_EDIT_COPY); // the clipboard's change refreshed the tool bar
         QVERIFY(window.ToolBar().Button(IDC_TB_PASTE)->isEnabled());
         emit window.Menu().Menu(1)->aboutToShow();
         QVERIFY(window.Menu().Action(ID_EDIT_UNDO)->isEnabled());

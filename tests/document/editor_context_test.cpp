@@ -2,6 +2,7 @@
 // recorded edits with their undo, and the four file commands, driven through
 // scripted prompts the way the work area drives them.
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <future>
@@ -771,10 +772,63 @@ protected:
     ContextNotifications() {
         observer.watched = &context.Chart().Lock();
         context.AddObserver(&observer);
+        // A new observer hears the document's state at once.
+        EXPECT_EQ(observer.events, (Events{"document"}));
+        EXPECT_EQ(observer.states.back().title, kUntitledTitle);
+        observer.Clear();
     }
     using Events = std::vector<std::string>;
     RecordingObserver observer;
 };
+
+// The work area's gestures, copying and selecting all go through the context
+// as well, so whoever follows the chart hears of them.
+TEST_F(ContextNotifications, GesturesCopyingAndSelectingAllAreTold) {
+    const ObjectId a = context.PlaceSymbol(KIND_FWD, 96, 96);
+    const ObjectId b = context.PlaceSymbol(KIND_FWD, 96, 192);
+    auto heard = [&](const char* what) {
+        return std::find(observer.events.begin(), observer.events.end(), what) !=
+               observer.events.end();
+    };
+
+    observer.Clear();
+    context.SelectAll();
+    EXPECT_EQ(observer.events, (Events{"selection"}));
+    observer.Clear();
+    context.CopySelection();
+    EXPECT_EQ(observer.events, (Events{"clipboard"}));
+    observer.Clear();
+    context.CopySelection(); // the clipboard was full already
+    EXPECT_TRUE(observer.events.empty());
+
+    context.Select(a, true, 96 + 10, 96 + 10);
+    context.StartMove();
+    observer.Clear();
+    context.MoveSelectionTo(96 + 58, 96 + 10);
+    EXPECT_TRUE(heard("chart"));
+    observer.Clear();
+    EXPECT_EQ(context.CompleteMove(), 1);
+    EXPECT_TRUE(heard("history"));
+
+    observer.Clear();
+    context.StartBand(0, 0);
+    context.TrackBand(24 * 20, 24 * 20);
+    context.FinishBand();
+    EXPECT_TRUE(heard("selection"));
+    EXPECT_EQ(chart().Selection().size(), 2u);
+
+    const Point from = chart().FindObject(b)->Connectors().Find(CONNECTOR_NEXT)->Anchor();
+    observer.Clear();
+    context.BeginLine(CONNECTOR_NEXT, b, from.x, from.y);
+    EXPECT_TRUE(heard("selection")); // a line begun clears the selection
+    observer.Clear();
+    context.TrackLine(from.x + 48, from.y + 48);
+    ASSERT_EQ(context.AddLinePoint(from.x + 48, from.y + 48), 1);
+    EXPECT_TRUE(heard("chart"));
+    observer.Clear();
+    context.StepBackLine();
+    EXPECT_TRUE(heard("chart"));
+}
 
 TEST_F(ContextNotifications, EachEditTellsWhatItChanged) {
     const ObjectId a = context.PlaceSymbol(KIND_FWD, 96, 96);
@@ -791,9 +845,9 @@ TEST_F(ContextNotifications, EachEditTellsWhatItChanged) {
 
     observer.Clear();
     ASSERT_NE(Link(a, CONNECTOR_NEXT, b), 0);
-    // The line was begun on the chart directly (which clears the selection);
-    // the context tells of the completed line.
-    EXPECT_EQ(observer.events, (Events{"chart", "history"}));
+    // The line begun (the line in progress, the selection cleared), then
+    // the completed line with its step.
+    EXPECT_EQ(observer.events, (Events{"chart", "selection", "chart", "history"}));
 
     observer.Clear();
     dialogs.operationAnswers.push_back(OperationChoice{1, 2, "2"});

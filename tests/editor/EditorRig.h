@@ -37,21 +37,31 @@ namespace vok::editortest {
 
 class RecordingHost : public IEditorHost {
 public:
-    int statusRefreshes = 0;
-    int toolBarRefreshes = 0;
     int focusRequests = 0;
     std::vector<Point> cursorCells;
     std::vector<Page> pages;
     std::vector<bool> menusEnabled;
     QWidget* parent = nullptr;
 
-    void RefreshStatusCounters() override { ++statusRefreshes; }
     void ShowCursorCell(int x, int y) override { cursorCells.push_back({x, y}); }
     void OnPageChanged(Page page) override { pages.push_back(page); }
     void SetEditAndViewMenusEnabled(bool enabled) override { menusEnabled.push_back(enabled); }
-    void RefreshToolBar() override { ++toolBarRefreshes; }
     void FocusMainWindow() override { ++focusRequests; }
     QWidget* DialogParent() override { return parent; }
+};
+
+// What the context told of its changes, counted: the window's counters, tool
+// bar and menus follow these alone.
+class HeardChanges : public IContextObserver {
+public:
+    int chart = 0;
+    int selection = 0;
+    int history = 0;
+    int clipboard = 0;
+    void OnChartChanged() override { ++chart; }
+    void OnSelectionChanged() override { ++selection; }
+    void OnHistoryChanged(std::size_t) override { ++history; }
+    void OnClipboardChanged(bool) override { ++clipboard; }
 };
 
 class RecordingReportPage : public IReportPage {
@@ -141,6 +151,7 @@ struct EditorRig {
     explicit EditorRig(QSize paneArea = QSize(CLIENT_WIDTH, PANE_HEIGHT)) {
         QuietenGrabNotices();
         testing::WatchUnderQtTest(prompts, context.Chart().Lock());
+        context.AddObserver(&heard);
         context.Log().Bind();
         host.parent = &window;
         window.resize(paneArea);
@@ -154,6 +165,7 @@ struct EditorRig {
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
     ~EditorRig() {
+        context.RemoveObserver(&heard);
         // The pages belong to the rig, not to the work area.
         report.page.setParent(nullptr);
         settingsPage.setParent(nullptr);
@@ -232,6 +244,7 @@ struct EditorRig {
     CEditorContext context{ChartServices{ids, addresses, names}, prompts};
     ViewState view;
     RecordingHost host;
+    HeardChanges heard;
     RecordingReportPage report;
     QWidget settingsPage;
     QWidget window;

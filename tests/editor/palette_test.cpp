@@ -68,7 +68,7 @@ private slots:
         QCOMPARE(symbol->Bounds(), (Rect{96, 120, 192, 168}));
         QCOMPARE(rig.context.History().Count(), std::size_t(1));
         QCOMPARE(rig.context.Title(), before + "*");
-        QVERIFY(rig.host.statusRefreshes > 0);
+        QVERIFY(rig.heard.chart > 0);
         QCOMPARE(rig.view.paletteDragging, 0);
         QCOMPARE(rig.view.paletteCurrentItem, -1);
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);

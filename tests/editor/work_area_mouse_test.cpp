@@ -38,7 +38,7 @@ private slots:
         QCOMPARE(rig.workArea->CursorConfined(), 0);
         QCOMPARE(rig.context.History().Count(), steps + 1);
         QVERIFY(rig.context.Title().ends_with("*"));
-        QVERIFY(rig.host.statusRefreshes > 0);
+        QVERIFY(rig.heard.chart > 0);
 
         rig.workArea->ExecuteCommand(ID_EDIT_UNDO);
         QCOMPARE(rig.BoundsOf(id), (Rect{48, 48, 144, 96}));
