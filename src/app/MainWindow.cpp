@@ -14,12 +14,10 @@
 #include <QWindow>
 
 #include "app/AboutDialog.h"
-#include "app/DeviceWatcherNotifier.h"
 #include "app/InformationArea.h"
 #include "app/KeyRouting.h"
 #include "app/MainMenu.h"
 #include "app/MessageAreaView.h"
-#include "app/QtRobotWindowPort.h"
 #include "app/ShellFonts.h"
 #include "app/ShellTexts.h"
 #include "app/StatusTexts.h"
@@ -95,10 +93,10 @@ CVOKDlg::CVOKDlg(MainWindowServices services, QWidget* parent)
     connect(toolBar_, &CDlgToolBar::commandPosted, this, [this](int id) { ExecuteCommand(id); });
     informationArea_ = new CDlgInformationArea(paneArea_);
 
-    palette_ = new PalettePane(s_.context, view_, *this, paneArea_);
-    workArea_ = new WorkAreaPane(s_.context, view_, *this, paneArea_);
-    settingsPage_ = new SettingsPage(pageValues_, workArea_);
-    reportPage_ = new ReportPage(s_.context, this, workArea_);
+    palette_ = new CDlgFlowIconArea(s_.context, view_, *this, paneArea_);
+    workArea_ = new CDlgWorkArea(s_.context, view_, *this, paneArea_);
+    settingsPage_ = new CDlgSetting(pageValues_, workArea_);
+    reportPage_ = new CDlgReport(s_.context, this, workArea_);
     workArea_->SetSettingsPage(settingsPage_);
     workArea_->SetReportPage(reportPage_);
     workArea_->SetPalette(palette_);
@@ -108,39 +106,22 @@ CVOKDlg::CVOKDlg(MainWindowServices services, QWidget* parent)
 
     menu_->CheckView(false);
 
-    // The robot link: the worker reports through queued calls on this thread.
-    port_ = new QtRobotWindowPort(
-        QtRobotWindowPort::Handlers{[this](const RobotEvent& e) { presence_->HandleEvent(e); },
-                                    [this](bool enable) { setEnabled(enable); },
-                                    [this] { settingsPage_->ShowRobotControls(); }},
-        this);
-    worker_ = std::make_unique<TransferWorker>(
-        TransferWorkerServices{s_.usb, *port_, s_.context.Log(), s_.prompts, pageValues_,
-                               s_.context.MachineData()},
-        s_.sleeper, WorkerOptions{s_.workerStopTimeoutMs});
-    worker_->SetChart(&s_.context.Chart());
-    presence_ = std::make_unique<CRobotPresence>(RobotPresenceServices{
-        s_.usb, *worker_, *port_, s_.context.Log(), *this, *this, pageValues_});
-    rescanTimer_.setSingleShot(false);
-    connect(&rescanTimer_, &QTimer::timeout, this,
-            [this] { presence_->OnTimer(ROBOT_RESCAN_TIMER); });
-    connect(&transferWatchTimer_, &QTimer::timeout, this,
-            [this] { presence_->OnTimer(TRANSFER_WATCH_TIMER); });
+    robot_ = std::make_unique<RobotLink>(RobotLink::Services{
+        s_.usb, s_.context.Log(), s_.prompts, pageValues_, s_.context.MachineData(), *this,
+        s_.sleeper, s_.workerStopTimeoutMs, [this](bool enable) { setEnabled(enable); },
+        [this] { settingsPage_->ShowRobotControls(); }});
+    robot_->Worker().SetChart(&s_.context.Chart());
 
     // Every key press and wheel turn of the window passes here first.
     qApp->installEventFilter(this);
 
-    presence_->Start();
-    if (IDeviceWatcher* watcher = s_.usb.Watcher(); watcher && watcher->IsRunning())
-        deviceNotifier_ = std::make_unique<DeviceWatcherNotifier>(
-            *watcher, [this](const DeviceEvent& e) { OnDeviceEvent(e); });
+    robot_->Start();
     RefreshToolBar();
 }
 
 CVOKDlg::~CVOKDlg() {
     qApp->removeEventFilter(this);
-    deviceNotifier_.reset();
-    worker_->StopWorker();
+    robot_.reset();
     s_.context.RemoveObserver(this);
 }
 
@@ -311,10 +292,10 @@ void CVOKDlg::ExecuteCommand(int id) {
         RequestTransfer();
         break;
     case ID_ROBOT_RESCAN:
-        presence_->RescanRobot();
+        robot_->Presence().RescanRobot();
         break;
     case ID_ROBOT_DETACH:
-        presence_->DetachRobot();
+        robot_->Presence().DetachRobot();
         break;
     case ID_MACHINE_CODE:
         MachineCodeCommand();
@@ -333,7 +314,7 @@ void CVOKDlg::ExecuteCommand(int id) {
 void CVOKDlg::RequestTransfer() {
     // The report page sends nothing and says nothing.
     if (const auto kind = TransferKindForPage(view_.selectedPage))
-        worker_->RequestTransfer(*kind);
+        robot_->Worker().RequestTransfer(*kind);
 }
 
 void CVOKDlg::MachineCodeCommand() {
@@ -348,7 +329,7 @@ void CVOKDlg::MachineCodeCommand() {
         return;
     }
     s_.context.MachineData().Load(bytes);
-    worker_->RequestMachineCodeTransfer();
+    robot_->Worker().RequestMachineCodeTransfer();
 }
 
 void CVOKDlg::OpenHelpPages() {
@@ -378,15 +359,15 @@ void CVOKDlg::closeEvent(QCloseEvent* event) {
     // The window takes no input while a transfer runs, but the window
     // system's close request still comes: quitting then ends the transfer
     // (the robot is let go, as after an unplug) and asks as ever.
-    if (worker_->Transferring())
-        presence_->AbandonTransfer();
+    if (robot_->Worker().Transferring())
+        robot_->Presence().AbandonTransfer();
     if (!isEnabled())
         setEnabled(true);
     if (!ConfirmExit()) {
         event->ignore();
         return;
     }
-    worker_->StopWorker();
+    robot_->Worker().StopWorker();
     event->accept();
 }
 
@@ -439,7 +420,7 @@ bool CVOKDlg::FilterWheel(const QWheelEvent& wheel) {
     if (!QRect(workArea_->mapToGlobal(QPoint(0, 0)), workArea_->size()).contains(at))
         return false;
     // Posted: the work area scrolls once this turn has been handled.
-    QPointer<WorkAreaPane> area = workArea_;
+    QPointer<CDlgWorkArea> area = workArea_;
     QMetaObject::invokeMethod(
         this,
         [area, delta] {
@@ -490,7 +471,7 @@ QString CVOKDlg::StatusText(int pane) const {
 void CVOKDlg::OnPageChanged(Page page) {
     view_.selectedPage = page;
     if (PageShowsRobotInformation(page))
-        presence_->RereadInformation();
+        robot_->Presence().RereadInformation();
     palette_->setVisible(page == Page::Flowchart);
     toolBar_->ShowButtonsForPage(page);
 }
@@ -544,28 +525,6 @@ void CVOKDlg::ShowRobotValues(int trimPosition, int batteryItem, int motorItem) 
 
 void CVOKDlg::HideRobotControls() {
     settingsPage_->HideRobotControls();
-}
-
-void CVOKDlg::SetTimer(int id, int milliseconds) {
-    if (id == ROBOT_RESCAN_TIMER)
-        rescanTimer_.start(milliseconds);
-    else if (id == TRANSFER_WATCH_TIMER)
-        transferWatchTimer_.start(milliseconds);
-}
-
-void CVOKDlg::KillTimer(int id) {
-    if (id == ROBOT_RESCAN_TIMER)
-        rescanTimer_.stop();
-    else if (id == TRANSFER_WATCH_TIMER)
-        transferWatchTimer_.stop();
-}
-
-void CVOKDlg::OnDeviceEvent(const DeviceEvent& event) {
-    presence_->OnDeviceChange(event.eventType, &event.data);
-}
-
-bool CVOKDlg::WatchingDevices() const {
-    return deviceNotifier_ && deviceNotifier_->Watching();
 }
 
 } // namespace vok

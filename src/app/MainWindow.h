@@ -1,15 +1,15 @@
 #pragma once
-// The editor's only top-level window. It holds the tool bar, the palette, the
-// work area with its three pages, the information area, the message area and
-// the status bar; lays them out at their pixel places on every resize; owns
-// the transfer worker and the robot's connection logic; routes every menu
-// command, key and wheel turn; keeps the menu's enabled states and the status
-// counters; opens help and the about box; and decides whether the program
-// may end.
+// The editor's only top-level window. It builds the tool bar, the palette,
+// the work area with its three pages, the information area, the message area
+// and the status bar, and lays them out at their pixel places on every
+// resize; holds the robot link; routes every menu command, key and wheel
+// turn; shows the state of the chart (status counters, tool bar, menus,
+// title) as the editor context tells it, and the robot's as the presence
+// logic tells it; opens help and the about box; and decides whether the
+// program may end.
 
 #include <QMainWindow>
 #include <QPointer>
-#include <QTimer>
 #include <array>
 #include <memory>
 
@@ -24,6 +24,7 @@
 #include "editor/ReportPage.h"
 #include "editor/ViewState.h"
 #include "editor/WorkArea.h"
+#include "app/RobotLink.h"
 #include "robot/RobotPageValues.h"
 #include "robot/RobotPresence.h"
 #include "robot/Sleeper.h"
@@ -41,15 +42,7 @@ class CDlgToolBar;
 class CEditorContext;
 class CMainMenu;
 class CMessageAreaView;
-class DeviceWatcherNotifier;
-class QtRobotWindowPort;
 class UsbInterface;
-
-// The panes of the flowchart page and the two pages the work area shows.
-using PalettePane = CDlgFlowIconArea;
-using WorkAreaPane = CDlgWorkArea;
-using SettingsPage = CDlgSetting;
-using ReportPage = CDlgReport;
 
 // What the window is handed by the application.
 struct MainWindowServices {
@@ -67,8 +60,7 @@ struct MainWindowServices {
 class CVOKDlg : public QMainWindow,
                 public IEditorHost,
                 public IContextObserver,
-                public IRobotView,
-                public ITimerPort {
+                public IRobotView {
     Q_OBJECT
 
 public:
@@ -106,13 +98,6 @@ public:
     // The robot came or went.
     void RefreshToolBar() override;
 
-    // --- ITimerPort -------------------------------------------------------------------
-    void SetTimer(int id, int milliseconds) override;
-    void KillTimer(int id) override;
-
-    // The device watcher's events, as the socket notifier hands them on.
-    void OnDeviceEvent(const DeviceEvent& event);
-
     // --- what the window is made of ---------------------------------------------------
     ViewState& View() { return view_; }
     CMainMenu& Menu() { return *menu_; }
@@ -121,17 +106,15 @@ public:
     CDlgToolBar& ToolBar() { return *toolBar_; }
     CDlgInformationArea& InformationArea() { return *informationArea_; }
     CMessageAreaView& MessageArea() { return *messageArea_; }
-    PalettePane& Palette() { return *palette_; }
-    WorkAreaPane& WorkArea() { return *workArea_; }
-    SettingsPage& RobotSettingsPage() { return *settingsPage_; }
+    CDlgFlowIconArea& Palette() { return *palette_; }
+    CDlgWorkArea& WorkArea() { return *workArea_; }
+    CDlgSetting& RobotSettingsPage() { return *settingsPage_; }
     IReportPage& Report() { return *reportPage_; }
     QWidget& PaneArea() { return *paneArea_; }
     QString StatusText(int pane) const;
-    CRobotPresence& Presence() { return *presence_; }
-    TransferWorker& Worker() { return *worker_; }
+    RobotLink& Robot() { return *robot_; }
     RobotPageValues& PageValues() { return pageValues_; }
     bool FixedSize() const { return fixedSize_; }
-    bool WatchingDevices() const;
 
 signals:
     // Once, after the window and its panes were first painted.
@@ -176,17 +159,12 @@ private:
     CMessageAreaView* messageArea_ = nullptr;
     CDlgToolBar* toolBar_ = nullptr;
     CDlgInformationArea* informationArea_ = nullptr;
-    PalettePane* palette_ = nullptr;
-    WorkAreaPane* workArea_ = nullptr;
-    SettingsPage* settingsPage_ = nullptr;
-    ReportPage* reportPage_ = nullptr;
+    CDlgFlowIconArea* palette_ = nullptr;
+    CDlgWorkArea* workArea_ = nullptr;
+    CDlgSetting* settingsPage_ = nullptr;
+    CDlgReport* reportPage_ = nullptr;
 
-    QtRobotWindowPort* port_ = nullptr;
-    std::unique_ptr<TransferWorker> worker_;
-    std::unique_ptr<CRobotPresence> presence_;
-    QTimer rescanTimer_;
-    QTimer transferWatchTimer_;
-    std::unique_ptr<DeviceWatcherNotifier> deviceNotifier_;
+    std::unique_ptr<RobotLink> robot_;
 };
 
 } // namespace vok

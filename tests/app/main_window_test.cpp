@@ -206,11 +206,11 @@ private slots:
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
         QVERIFY(host.WaitConnected());
-        QVERIFY(QTest::qWaitFor([&] { return window.Worker().State() == Idle; }));
+        QVERIFY(QTest::qWaitFor([&] { return window.Robot().Worker().State() == Idle; }));
         const int reads = host.robot.ReadCount();
         SelectPage(window, 2);
         // A re-read would have made the worker busy at once.
-        QCOMPARE(window.Worker().State(), Idle);
+        QCOMPARE(window.Robot().Worker().State(), Idle);
         QCOMPARE(host.robot.ReadCount(), reads);
         SelectPage(window, 1);
         QVERIFY(QTest::qWaitFor([&] { return host.robot.ReadCount() == reads + 1; }));
@@ -228,11 +228,11 @@ private slots:
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
         QVERIFY(host.WaitConnected());
-        QVERIFY(QTest::qWaitFor([&] { return window.Worker().State() == Idle; }));
+        QVERIFY(QTest::qWaitFor([&] { return window.Robot().Worker().State() == Idle; }));
         window.PageValues().afterTransfer = AFTER_TRANSFER_KEEP;
         SelectPage(window, page);
         // The robot settings page reads the robot's values again first.
-        QVERIFY(QTest::qWaitFor([&] { return window.Worker().State() == Idle; }));
+        QVERIFY(QTest::qWaitFor([&] { return window.Robot().Worker().State() == Idle; }));
         struct EnablingCounter : QObject {
             int changes = 0;
             bool eventFilter(QObject*, QEvent* event) override {
@@ -526,13 +526,13 @@ private slots:
                  std::vector<std::string>{"未保存のデータがあります。終了しますか。"});
         QVERIFY(window.isVisible());
         QVERIFY(host.usb.IsOpen());
-        QVERIFY(window.Worker().IsRunning());
+        QVERIFY(window.Robot().Worker().IsRunning());
 
         host.prompts.answers = {true};
         window.close(); // the close box asks the same
         QCOMPARE(host.prompts.questions.size(), std::size_t(2));
         QVERIFY(!window.isVisible());
-        QVERIFY(!window.Worker().IsRunning()); // stopped before the window goes
+        QVERIFY(!window.Robot().Worker().IsRunning()); // stopped before the window goes
     }
 
     void typingIntoTheReportIsUnsavedWorkButFillingItIsNot() {
@@ -574,7 +574,7 @@ private slots:
         QVERIFY(host.Logged("テヌカとの通信を終了しました。"));
         QTRY_VERIFY(window.isEnabled());
         QVERIFY(!host.usb.IsOpen());
-        QVERIFY(!window.Worker().IsRunning());
+        QVERIFY(!window.Robot().Worker().IsRunning());
         QVERIFY(host.prompts.messages.empty()); // no forced-stop box
         // And the menu's exit works again at once.
         window.ExecuteCommand(ID_APP_EXIT);
@@ -600,7 +600,7 @@ private slots:
         QVERIFY(host.Logged("データ転送に失敗しました。"));
         QVERIFY(host.Logged("テヌカとの通信を終了しました。"));
         QVERIFY(!host.usb.IsOpen());
-        QVERIFY(!window.Worker().IsRunning());
+        QVERIFY(!window.Robot().Worker().IsRunning());
         QVERIFY(host.prompts.messages.empty());
         // Whatever the worker had left on its way changes nothing now.
         QTest::qWait(50);
@@ -621,7 +621,7 @@ private slots:
         window.close();
         QVERIFY(!window.isVisible());
         QVERIFY(host.prompts.questions.empty());
-        QVERIFY(!window.Worker().IsRunning());
+        QVERIFY(!window.Robot().Worker().IsRunning());
     }
 
     void exitWithoutChangesAsksNothing() {
@@ -646,7 +646,7 @@ private slots:
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
         QVERIFY(host.WaitConnected());
-        QVERIFY(QTest::qWaitFor([&] { return window.Worker().State() == Idle; }));
+        QVERIFY(QTest::qWaitFor([&] { return window.Robot().Worker().State() == Idle; }));
         window.PageValues().afterTransfer = AFTER_TRANSFER_KEEP;
         const QString path = host.folder.filePath(QStringLiteral("program.bin"));
         if (size >= 0)
@@ -664,7 +664,7 @@ private slots:
             QCOMPARE(host.prompts.messages.size(), std::size_t(1));
             QCOMPARE(QString::fromStdString(host.prompts.messages[0].text), message);
             QCOMPARE(host.context.MachineData().Loaded(), 0);
-            QCOMPARE(window.Worker().State(), int(Idle));
+            QCOMPARE(window.Robot().Worker().State(), int(Idle));
             QCoreApplication::processEvents();
             QCOMPARE(host.robot.ReportCount(), std::size_t(0));
             return;

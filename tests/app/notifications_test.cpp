@@ -59,7 +59,7 @@ private slots:
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
         QVERIFY(host.WaitConnected());
-        QVERIFY(QTest::qWaitFor([&] { return window.Worker().State() == Idle; }));
+        QVERIFY(QTest::qWaitFor([&] { return window.Robot().Worker().State() == Idle; }));
         AnsweringDialogs dialogs;
         host.context.SetSettingsDialogs(&dialogs);
         HeardNotifications observer;

@@ -55,7 +55,7 @@ private slots:
         QCOMPARE(window.PageValues().trimPosition.load(), -6);
         QCOMPARE(window.InformationArea().Display().voltage.voltageLine,
                  std::string(" 電源電圧：2.9 v\n\n"));
-        QVERIFY(window.WatchingDevices());
+        QVERIFY(window.Robot().WatchingDevices());
     }
 
     void startWithoutTheRobot() {
@@ -65,7 +65,7 @@ private slots:
         QCOMPARE(LinesOf(host), (std::vector<std::string>{"起動しました", "USBの準備に成功しました",
                                                           "テヌカが見つかりませんでした"}));
         QVERIFY(!window.InformationArea().Display().connected);
-        QVERIFY(!window.Worker().IsRunning());
+        QVERIFY(!window.Robot().Worker().IsRunning());
         window.RequestTransfer();
         QCOMPARE(host.Lines().back(), std::string("デバイスの準備が完了していません。"));
     }
@@ -74,7 +74,7 @@ private slots:
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
         QVERIFY(host.WaitConnected());
-        QVERIFY(QTest::qWaitFor([&] { return window.Worker().State() == Idle; }));
+        QVERIFY(QTest::qWaitFor([&] { return window.Robot().Worker().State() == Idle; }));
         host.context.PlaceSymbol(KIND_START, 48, 48);
         host.context.PlaceSymbol(KIND_END, 48, 144);
         host.robot.ClearReports();
@@ -98,19 +98,19 @@ private slots:
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
         QVERIFY(host.WaitConnected());
-        QVERIFY(QTest::qWaitFor([&] { return window.Worker().State() == Idle; }));
+        QVERIFY(QTest::qWaitFor([&] { return window.Robot().Worker().State() == Idle; }));
         window.ToolBar().AfterTransferList()->setCurrentIndex(0); // "転送後取り外さない"
 
         window.ExecuteCommand(ID_TRANSFER);
         QVERIFY(QTest::qWaitFor([&] { return host.Logged(kFinished); }, 10000));
-        QVERIFY(QTest::qWaitFor([&] { return window.Worker().State() == Idle; }));
+        QVERIFY(QTest::qWaitFor([&] { return window.Robot().Worker().State() == Idle; }));
         QCoreApplication::processEvents();
         QVERIFY(host.usb.IsOpen());
         QVERIFY(!host.Logged(kClosed));
 
         // The settings page's transfer always lets the robot go.
         SelectPage(window, 1);
-        QVERIFY(QTest::qWaitFor([&] { return window.Worker().State() == Idle; }));
+        QVERIFY(QTest::qWaitFor([&] { return window.Robot().Worker().State() == Idle; }));
         const std::size_t before = host.Lines().size();
         QTest::keyClick(&window.MessageArea(), Qt::Key_F8);
         QVERIFY(QTest::qWaitFor([&] { return host.Logged(kClosed); }, 10000));
@@ -124,7 +124,7 @@ private slots:
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
         QVERIFY(host.WaitConnected());
-        QVERIFY(window.WatchingDevices());
+        QVERIFY(window.Robot().WatchingDevices());
         const std::size_t before = host.Lines().size();
 
         host.robot.Unplug();
