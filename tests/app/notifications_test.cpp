@@ -141,6 +141,9 @@ private slots:
             {"back to the chart", [&] { SelectPage(window, 0); }, {}, 1, true, true},
             {"transfer",
              [&] {
+                 // The flowchart page read the robot's information again first.
+                 QVERIFY(QTest::qWaitFor(
+                     [&] { return window.Robot().Worker().State() == Idle; }, 10000));
                  key(Qt::Key_F8);
                  QVERIFY(QTest::qWaitFor([&] { return host.Logged("データ転送が完了しました。"); },
                                          10000));
