@@ -24,11 +24,9 @@ namespace {
 
 class QuietHost : public vok::IEditorHost {
 public:
-    void RefreshStatusCounters() override {}
     void ShowCursorCell(int, int) override {}
-    void OnPageChanged(int) override {}
+    void OnPageChanged(vok::Page) override {}
     void SetEditAndViewMenusEnabled(bool) override {}
-    void RefreshToolBar() override {}
     void FocusMainWindow() override {}
     QWidget* DialogParent() override { return nullptr; }
 };

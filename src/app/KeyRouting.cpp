@@ -3,14 +3,13 @@
 #include <Qt>
 
 #include "editor/CommandIds.h"
-#include "robot/WorkAreaPages.h"
 
 namespace vok {
 
-std::optional<int> RouteKey(int page, int key, bool ctrl) {
-    if (key == Qt::Key_F8 && (page == PAGE_FLOWCHART || page == PAGE_SETTINGS))
+std::optional<int> RouteKey(Page page, int key, bool ctrl) {
+    if (key == Qt::Key_F8 && (page == Page::Flowchart || page == Page::RobotSettings))
         return ID_TRANSFER;
-    if (page != PAGE_FLOWCHART)
+    if (page != Page::Flowchart)
         return std::nullopt;
     if (key == Qt::Key_Delete)
         return ID_EDIT_DELETE;
@@ -28,10 +27,6 @@ std::optional<int> RouteKey(int page, int key, bool ctrl) {
     default:
         return std::nullopt;
     }
-}
-
-bool RefreshesToolBarAfterKey(int command) {
-    return command == ID_EDIT_COPY || command == ID_EDIT_CUT;
 }
 
 } // namespace vok

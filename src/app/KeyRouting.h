@@ -6,13 +6,12 @@
 
 #include <optional>
 
+#include "editor/ViewState.h"
+
 namespace vok {
 
 // The command of a key (a Qt::Key) with or without Ctrl held on a page;
 // nothing when the key does nothing there.
-std::optional<int> RouteKey(int page, int key, bool ctrl);
-
-// Whether the tool bar is refreshed after the key's command (copy and cut).
-bool RefreshesToolBarAfterKey(int command);
+std::optional<int> RouteKey(Page page, int key, bool ctrl);
 
 } // namespace vok

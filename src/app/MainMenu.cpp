@@ -6,7 +6,6 @@
 
 #include "app/ShellTexts.h"
 #include "editor/CommandIds.h"
-#include "robot/WorkAreaPages.h"
 
 namespace vok {
 
@@ -85,7 +84,7 @@ QMenu* CMainMenu::Menu(int position) const {
 void CMainMenu::ApplyEnabling(const MenuState& state) {
     Action(ID_EDIT_UNDO)->setEnabled(state.canUndo);
     Action(ID_EDIT_PASTE)->setEnabled(state.canPaste);
-    Action(ID_TRANSFER)->setEnabled(state.robotOpen && state.page != PAGE_REPORT);
+    Action(ID_TRANSFER)->setEnabled(state.robotOpen && state.page != Page::Report);
     Action(ID_ROBOT_DETACH)->setEnabled(state.robotOpen);
     Action(ID_MACHINE_CODE)->setEnabled(state.robotOpen);
 }

@@ -9,6 +9,8 @@
 #include <map>
 #include <vector>
 
+#include "editor/ViewState.h"
+
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -20,7 +22,7 @@ struct MenuState {
     bool canUndo = false;   // the edit history has a step
     bool canPaste = false;  // the clipboard holds copied symbols
     bool robotOpen = false; // the robot is open
-    int page = 0;           // the work area's selected page
+    Page page = Page::Flowchart; // the work area's selected page
 };
 
 class CMainMenu : public QObject {

@@ -15,12 +15,10 @@
 
 #include "app/AboutDialog.h"
 #include "app/ChartCheckCommand.h"
-#include "app/DeviceWatcherNotifier.h"
 #include "app/InformationArea.h"
 #include "app/KeyRouting.h"
 #include "app/MainMenu.h"
 #include "app/MessageAreaView.h"
-#include "app/QtRobotWindowPort.h"
 #include "app/ShellFonts.h"
 #include "app/ShellTexts.h"
 #include "app/StatusTexts.h"
@@ -29,7 +27,7 @@
 #include "editor/CommandIds.h"
 #include "robot/MachineCodeFile.h"
 #include "robot/UsbInterface.h"
-#include "robot/WorkAreaPages.h"
+#include "app/PageTransfer.h"
 #include "widgets/Pictures.h"
 
 namespace vok {
@@ -96,10 +94,10 @@ CVOKDlg::CVOKDlg(MainWindowServices services, QWidget* parent)
     connect(toolBar_, &CDlgToolBar::commandPosted, this, [this](int id) { ExecuteCommand(id); });
     informationArea_ = new CDlgInformationArea(paneArea_);
 
-    palette_ = new PalettePane(s_.context, view_, *this, paneArea_);
-    workArea_ = new WorkAreaPane(s_.context, view_, *this, paneArea_);
-    settingsPage_ = new SettingsPage(pageValues_, workArea_);
-    reportPage_ = new ReportPage(s_.context, this, workArea_);
+    palette_ = new CDlgFlowIconArea(s_.context, view_, *this, paneArea_);
+    workArea_ = new CDlgWorkArea(s_.context, view_, *this, paneArea_);
+    settingsPage_ = new CDlgSetting(pageValues_, workArea_);
+    reportPage_ = new CDlgReport(s_.context, this, workArea_);
     workArea_->SetSettingsPage(settingsPage_);
     workArea_->SetReportPage(reportPage_);
     workArea_->SetPalette(palette_);
@@ -113,44 +111,25 @@ CVOKDlg::CVOKDlg(MainWindowServices services, QWidget* parent)
     checks_ = new ChartCheckCommand(
         ChartCheckPanes{s_.context, *workArea_, *messageArea_, showNormalView}, this);
 
-    s_.context.SetWindowPort(this);
     menu_->CheckView(false);
 
-    // The robot link: the worker reports through queued calls on this thread.
-    port_ = new QtRobotWindowPort(
-        QtRobotWindowPort::Handlers{[this](const PostedMessage& m) { OnPortMessage(m); },
-                                    [this](bool enable) { setEnabled(enable); },
-                                    [this] { settingsPage_->ShowRobotControls(); }},
-        this);
-    worker_ = std::make_unique<TransferWorker>(
-        TransferWorkerServices{s_.usb, *port_, s_.context.Log(), s_.prompts, pageValues_,
-                               s_.context.MachineData()},
-        s_.sleeper, WorkerOptions{s_.workerStopTimeoutMs});
-    worker_->SetChart(&s_.context.Chart());
-    presence_ = std::make_unique<CRobotPresence>(RobotPresenceServices{
-        s_.usb, *worker_, *port_, s_.context.Log(), *this, *this, pageValues_});
-    rescanTimer_.setSingleShot(false);
-    connect(&rescanTimer_, &QTimer::timeout, this,
-            [this] { presence_->OnTimer(ROBOT_RESCAN_TIMER); });
-    connect(&transferWatchTimer_, &QTimer::timeout, this,
-            [this] { presence_->OnTimer(TRANSFER_WATCH_TIMER); });
+    robot_ = std::make_unique<RobotLink>(RobotLink::Services{
+        s_.usb, s_.context.Log(), s_.prompts, pageValues_, s_.context.MachineData(), *this,
+        s_.sleeper, s_.workerStopTimeoutMs, [this](bool enable) { setEnabled(enable); },
+        [this] { settingsPage_->ShowRobotControls(); }});
+    robot_->Worker().SetChart(&s_.context.Chart());
 
     // Every key press and wheel turn of the window passes here first.
     qApp->installEventFilter(this);
 
-    presence_->Start();
-    if (IDeviceWatcher* watcher = s_.usb.Watcher(); watcher && watcher->IsRunning())
-        deviceNotifier_ = std::make_unique<DeviceWatcherNotifier>(
-            *watcher, [this](const DeviceEvent& e) { OnDeviceEvent(e); });
+    robot_->Start();
     RefreshToolBar();
 }
 
 CVOKDlg::~CVOKDlg() {
     qApp->removeEventFilter(this);
-    deviceNotifier_.reset();
-    worker_->StopWorker();
+    robot_.reset();
     s_.context.RemoveObserver(this);
-    s_.context.SetWindowPort(nullptr);
 }
 
 // --- construction ---------------------------------------------------------------------
@@ -305,12 +284,10 @@ void CVOKDlg::ExecuteCommand(int id) {
         Forward(id);
         if (workArea_)
             workArea_->ResyncAfterUndo();
-        RefreshToolBar();
         break;
     case ID_EDIT_CUT:
     case ID_EDIT_COPY:
         Forward(id);
-        RefreshToolBar();
         break;
     case ID_VIEW_WHOLE:
     case ID_VIEW_NORMAL:
@@ -322,10 +299,10 @@ void CVOKDlg::ExecuteCommand(int id) {
         RequestTransfer();
         break;
     case ID_ROBOT_RESCAN:
-        presence_->RescanRobot();
+        robot_->Presence().RescanRobot();
         break;
     case ID_ROBOT_DETACH:
-        presence_->DetachRobot();
+        robot_->Presence().DetachRobot();
         break;
     case ID_MACHINE_CODE:
         MachineCodeCommand();
@@ -349,9 +326,9 @@ void CVOKDlg::RequestTransfer() {
     if (const auto kind = TransferKindForPage(view_.selectedPage)) {
         // The chart is checked only when it is about to be sent; what the
         // checks find never stops the transfer.
-        if (*kind == KIND_FLOWCHART && s_.usb.IsOpen() && worker_->State() == Idle)
+        if (*kind == KIND_FLOWCHART && s_.usb.IsOpen() && robot_->Worker().State() == Idle)
             checks_->RunBeforeTransfer();
-        worker_->RequestTransfer(*kind);
+        robot_->Worker().RequestTransfer(*kind);
     }
 }
 
@@ -367,7 +344,7 @@ void CVOKDlg::MachineCodeCommand() {
         return;
     }
     s_.context.MachineData().Load(bytes);
-    worker_->RequestMachineCodeTransfer();
+    robot_->Worker().RequestMachineCodeTransfer();
 }
 
 void CVOKDlg::OpenHelpPages() {
@@ -382,9 +359,8 @@ void CVOKDlg::ShowAbout() {
 }
 
 void CVOKDlg::OpenChartAtStart(const std::string& path) {
-    s_.prompts.AnswerNextOpenWith(path);
     REPORT_HEADER record;
-    if (s_.context.OpenChart(record))
+    if (s_.context.OpenChartAt(path, record))
         reportPage_->SetRecord(record);
 }
 
@@ -398,15 +374,15 @@ void CVOKDlg::closeEvent(QCloseEvent* event) {
     // The window takes no input while a transfer runs, but the window
     // system's close request still comes: quitting then ends the transfer
     // (the robot is let go, as after an unplug) and asks as ever.
-    if (worker_->Transferring())
-        presence_->AbandonTransfer();
+    if (robot_->Worker().Transferring())
+        robot_->Presence().AbandonTransfer();
     if (!isEnabled())
         setEnabled(true);
     if (!ConfirmExit()) {
         event->ignore();
         return;
     }
-    worker_->StopWorker();
+    robot_->Worker().StopWorker();
     event->accept();
 }
 
@@ -443,8 +419,6 @@ bool CVOKDlg::FilterKey(QWidget* target, const QKeyEvent& key) {
             RequestTransfer();
         } else {
             Forward(*command);
-            if (RefreshesToolBarAfterKey(*command))
-                RefreshToolBar();
         }
     }
     // Every key press of the window ends here, whatever it did.
@@ -453,7 +427,7 @@ bool CVOKDlg::FilterKey(QWidget* target, const QKeyEvent& key) {
 
 bool CVOKDlg::FilterWheel(const QWheelEvent& wheel) {
     const int delta = wheel.angleDelta().y();
-    if (view_.selectedPage != PAGE_FLOWCHART || delta == 0 || !workArea_)
+    if (view_.selectedPage != Page::Flowchart || delta == 0 || !workArea_)
         return false;
     if (wheel.modifiers() != Qt::NoModifier || wheel.buttons() != Qt::NoButton)
         return false;
@@ -461,7 +435,7 @@ bool CVOKDlg::FilterWheel(const QWheelEvent& wheel) {
     if (!QRect(workArea_->mapToGlobal(QPoint(0, 0)), workArea_->size()).contains(at))
         return false;
     // Posted: the work area scrolls once this turn has been handled.
-    QPointer<WorkAreaPane> area = workArea_;
+    QPointer<CDlgWorkArea> area = workArea_;
     QMetaObject::invokeMethod(
         this,
         [area, delta] {
@@ -494,12 +468,11 @@ void CVOKDlg::RefreshToolBar() {
     toolBar_->RefreshToolBar(state);
 }
 
-void CVOKDlg::RefreshStatusCounters() {
+void CVOKDlg::ShowCounters() {
     const CFlowObjectManager& chart = s_.context.Chart();
     statusPanes_[1]->setText(QString::fromStdString(SymbolCountText(chart.SymbolCount())));
     statusPanes_[2]->setText(QString::fromStdString(LoopBeginsText(chart.CountLoopBegins())));
     statusPanes_[3]->setText(QString::fromStdString(LoopEndsText(chart.CountLoopEnds())));
-    RefreshToolBar();
 }
 
 void CVOKDlg::ShowCursorCell(int x, int y) {
@@ -510,25 +483,11 @@ QString CVOKDlg::StatusText(int pane) const {
     return pane >= 0 && pane < STATUS_PANE_COUNT ? statusPanes_[pane]->text() : QString();
 }
 
-void CVOKDlg::OnPageChanged(int page) {
-    switch (page) {
-    case PAGE_FLOWCHART:
-        view_.selectedPage = page;
-        presence_->OnPageChanged(page);
-        palette_->show();
-        break;
-    case PAGE_SETTINGS:
-        view_.selectedPage = page;
-        presence_->OnPageChanged(page);
-        palette_->hide();
-        break;
-    case PAGE_REPORT:
-        view_.selectedPage = page;
-        palette_->hide();
-        break;
-    default:
-        break;
-    }
+void CVOKDlg::OnPageChanged(Page page) {
+    view_.selectedPage = page;
+    if (PageShowsRobotInformation(page))
+        robot_->Presence().RereadInformation();
+    palette_->setVisible(page == Page::Flowchart);
     toolBar_->ShowButtonsForPage(page);
 }
 
@@ -548,12 +507,7 @@ void CVOKDlg::SetTitle(const std::string& title) {
 // --- what the context tells -------------------------------------------------------------------
 
 void CVOKDlg::OnChartChanged() {
-    RefreshStatusCounters();
-    workArea_->update();
-}
-
-void CVOKDlg::OnSelectionChanged() {
-    workArea_->update();
+    ShowCounters();
 }
 
 void CVOKDlg::OnDocumentStateChanged(const DocumentState& state) {
@@ -562,6 +516,12 @@ void CVOKDlg::OnDocumentStateChanged(const DocumentState& state) {
 
 void CVOKDlg::OnHistoryChanged(std::size_t) {
     RefreshToolBar();
+    UpdateMenuStates();
+}
+
+void CVOKDlg::OnClipboardChanged(bool) {
+    RefreshToolBar();
+    UpdateMenuStates();
 }
 
 void CVOKDlg::OnLogLineAdded(const std::string&) {
@@ -569,10 +529,6 @@ void CVOKDlg::OnLogLineAdded(const std::string&) {
 }
 
 // --- the robot ----------------------------------------------------------------------------------
-
-void CVOKDlg::OnPortMessage(const PostedMessage& message) {
-    presence_->HandleMessage(message);
-}
 
 void CVOKDlg::ShowInformation(const InformationDisplay& display) {
     informationArea_->SetDisplay(display);
@@ -584,28 +540,6 @@ void CVOKDlg::ShowRobotValues(int trimPosition, int batteryItem, int motorItem) 
 
 void CVOKDlg::HideRobotControls() {
     settingsPage_->HideRobotControls();
-}
-
-void CVOKDlg::SetTimer(int id, int milliseconds) {
-    if (id == ROBOT_RESCAN_TIMER)
-        rescanTimer_.start(milliseconds);
-    else if (id == TRANSFER_WATCH_TIMER)
-        transferWatchTimer_.start(milliseconds);
-}
-
-void CVOKDlg::KillTimer(int id) {
-    if (id == ROBOT_RESCAN_TIMER)
-        rescanTimer_.stop();
-    else if (id == TRANSFER_WATCH_TIMER)
-        transferWatchTimer_.stop();
-}
-
-void CVOKDlg::OnDeviceEvent(const DeviceEvent& event) {
-    presence_->OnDeviceChange(event.eventType, &event.data);
-}
-
-bool CVOKDlg::WatchingDevices() const {
-    return deviceNotifier_ && deviceNotifier_->Watching();
 }
 
 } // namespace vok

@@ -1,15 +1,15 @@
 #pragma once
-// The editor's only top-level window. It holds the tool bar, the palette, the
-// work area with its three pages, the information area, the message area and
-// the status bar; lays them out at their pixel places on every resize; owns
-// the transfer worker and the robot's connection logic; routes every menu
-// command, key and wheel turn; keeps the menu's enabled states and the status
-// counters; opens help and the about box; and decides whether the program
-// may end.
+// The editor's only top-level window. It builds the tool bar, the palette,
+// the work area with its three pages, the information area, the message area
+// and the status bar, and lays them out at their pixel places on every
+// resize; holds the robot link; routes every menu command, key and wheel
+// turn; shows the state of the chart (status counters, tool bar, menus,
+// title) as the editor context tells it, and the robot's as the presence
+// logic tells it; opens help and the about box; and decides whether the
+// program may end.
 
 #include <QMainWindow>
 #include <QPointer>
-#include <QTimer>
 #include <array>
 #include <memory>
 
@@ -19,12 +19,12 @@
 #include "app/ShellPrompts.h"
 #include "app/WindowSizeSetting.h"
 #include "document/ContextObserver.h"
-#include "document/WindowPort.h"
 #include "editor/EditorHost.h"
 #include "editor/FlowIconArea.h"
 #include "editor/ReportPage.h"
 #include "editor/ViewState.h"
 #include "editor/WorkArea.h"
+#include "app/RobotLink.h"
 #include "robot/RobotPageValues.h"
 #include "robot/RobotPresence.h"
 #include "robot/Sleeper.h"
@@ -43,15 +43,7 @@ class CDlgToolBar;
 class CEditorContext;
 class CMainMenu;
 class CMessageAreaView;
-class DeviceWatcherNotifier;
-class QtRobotWindowPort;
 class UsbInterface;
-
-// The panes of the flowchart page and the two pages the work area shows.
-using PalettePane = CDlgFlowIconArea;
-using WorkAreaPane = CDlgWorkArea;
-using SettingsPage = CDlgSetting;
-using ReportPage = CDlgReport;
 
 // What the window is handed by the application.
 struct MainWindowServices {
@@ -68,10 +60,8 @@ struct MainWindowServices {
 
 class CVOKDlg : public QMainWindow,
                 public IEditorHost,
-                public IWindowPort,
                 public IContextObserver,
-                public IRobotView,
-                public ITimerPort {
+                public IRobotView {
     Q_OBJECT
 
 public:
@@ -88,35 +78,26 @@ public:
     void OpenChartAtStart(const std::string& path);
 
     // --- IEditorHost --------------------------------------------------------------
-    void RefreshStatusCounters() override;
     void ShowCursorCell(int x, int y) override;
-    void OnPageChanged(int page) override;
+    void OnPageChanged(Page page) override;
     void SetEditAndViewMenusEnabled(bool enabled) override;
-    void RefreshToolBar() override;
     void FocusMainWindow() override;
     QWidget* DialogParent() override { return this; }
 
-    // --- IWindowPort ----------------------------------------------------------------
-    void SetTitle(const std::string& title) override;
-
-    // --- IContextObserver -----------------------------------------------------------
+    // --- IContextObserver: the counters, the tool bar, the menus and the title
+    // follow the chart from here alone ------------------------------------------------
     void OnChartChanged() override;
-    void OnSelectionChanged() override;
     void OnDocumentStateChanged(const DocumentState& state) override;
     void OnHistoryChanged(std::size_t depth) override;
+    void OnClipboardChanged(bool holdsCopies) override;
     void OnLogLineAdded(const std::string& line) override;
 
     // --- IRobotView -------------------------------------------------------------------
     void ShowInformation(const InformationDisplay& display) override;
     void ShowRobotValues(int trimPosition, int batteryItem, int motorItem) override;
     void HideRobotControls() override;
-
-    // --- ITimerPort -------------------------------------------------------------------
-    void SetTimer(int id, int milliseconds) override;
-    void KillTimer(int id) override;
-
-    // The device watcher's events, as the socket notifier hands them on.
-    void OnDeviceEvent(const DeviceEvent& event);
+    // The robot came or went.
+    void RefreshToolBar() override;
 
     // --- what the window is made of ---------------------------------------------------
     ViewState& View() { return view_; }
@@ -127,17 +108,15 @@ public:
     CDlgInformationArea& InformationArea() { return *informationArea_; }
     CMessageAreaView& MessageArea() { return *messageArea_; }
     ChartCheckCommand& ChartChecks() { return *checks_; }
-    PalettePane& Palette() { return *palette_; }
-    WorkAreaPane& WorkArea() { return *workArea_; }
-    SettingsPage& RobotSettingsPage() { return *settingsPage_; }
+    CDlgFlowIconArea& Palette() { return *palette_; }
+    CDlgWorkArea& WorkArea() { return *workArea_; }
+    CDlgSetting& RobotSettingsPage() { return *settingsPage_; }
     IReportPage& Report() { return *reportPage_; }
     QWidget& PaneArea() { return *paneArea_; }
     QString StatusText(int pane) const;
-    CRobotPresence& Presence() { return *presence_; }
-    TransferWorker& Worker() { return *worker_; }
+    RobotLink& Robot() { return *robot_; }
     RobotPageValues& PageValues() { return pageValues_; }
     bool FixedSize() const { return fixedSize_; }
-    bool WatchingDevices() const;
 
 signals:
     // Once, after the window and its panes were first painted.
@@ -151,6 +130,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void SetTitle(const std::string& title);
+    void ShowCounters();
     void BuildStatusBar();
     void SizeAndCentre();
     // The configured size as the whole window with this frame around it.
@@ -165,7 +146,6 @@ private:
     void MachineCodeCommand();
     void OpenHelpPages();
     void ShowAbout();
-    void OnPortMessage(const PostedMessage& message);
 
     MainWindowServices s_;
     ViewState view_;
@@ -181,18 +161,13 @@ private:
     CMessageAreaView* messageArea_ = nullptr;
     CDlgToolBar* toolBar_ = nullptr;
     CDlgInformationArea* informationArea_ = nullptr;
-    PalettePane* palette_ = nullptr;
-    WorkAreaPane* workArea_ = nullptr;
-    SettingsPage* settingsPage_ = nullptr;
-    ReportPage* reportPage_ = nullptr;
+    CDlgFlowIconArea* palette_ = nullptr;
+    CDlgWorkArea* workArea_ = nullptr;
+    CDlgSetting* settingsPage_ = nullptr;
+    CDlgReport* reportPage_ = nullptr;
     ChartCheckCommand* checks_ = nullptr;
 
-    QtRobotWindowPort* port_ = nullptr;
-    std::unique_ptr<TransferWorker> worker_;
-    std::unique_ptr<CRobotPresence> presence_;
-    QTimer rescanTimer_;
-    QTimer transferWatchTimer_;
-    std::unique_ptr<DeviceWatcherNotifier> deviceNotifier_;
+    std::unique_ptr<RobotLink> robot_;
 };
 
 } // namespace vok

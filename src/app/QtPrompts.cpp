@@ -64,11 +64,6 @@ bool QtPrompts::AskYesNo(const std::string& text) {
 }
 
 std::optional<std::string> QtPrompts::ChooseOpenFile(const FileDialogSpec& dialog) {
-    if (nextOpen_) {
-        std::optional<std::string> path = std::move(nextOpen_);
-        nextOpen_.reset();
-        return path;
-    }
     return ChooseFile(dialog, false);
 }
 

@@ -28,14 +28,12 @@ public:
     bool AskYesNo(const std::string& text) override;
     std::optional<std::string> ChooseOpenFile(const FileDialogSpec& dialog) override;
     std::optional<std::string> ChooseSaveFile(const FileDialogSpec& dialog) override;
-    void AnswerNextOpenWith(const std::string& path) override { nextOpen_ = path; }
 
 private:
     std::optional<std::string> ChooseFile(const FileDialogSpec& dialog, bool save);
 
     std::string caption_;
     QPointer<QWidget> parent_;
-    std::optional<std::string> nextOpen_;
     QString lastFolder_; // the folder of the last file chosen
 };
 

@@ -5,14 +5,12 @@ namespace vok {
 QtRobotWindowPort::QtRobotWindowPort(Handlers handlers, QObject* parent)
     : QObject(parent), handlers_(std::move(handlers)) {}
 
-void QtRobotWindowPort::PostMessage(WindowMessage message, std::uint32_t wParam,
-                                    std::uint32_t lParam) {
-    const PostedMessage posted{message, wParam, lParam};
+void QtRobotWindowPort::Post(const RobotEvent& event) {
     QMetaObject::invokeMethod(
         this,
-        [this, posted] {
-            if (handlers_.message)
-                handlers_.message(posted);
+        [this, event] {
+            if (handlers_.event)
+                handlers_.event(event);
         },
         Qt::QueuedConnection);
 }

@@ -16,7 +16,7 @@ class QtRobotWindowPort final : public QObject, public IRobotWindowPort {
 
 public:
     struct Handlers {
-        std::function<void(const PostedMessage&)> message;
+        std::function<void(const RobotEvent&)> event;
         std::function<void(bool)> enableWindow;
         std::function<void()> showRobotControls;
     };
@@ -24,7 +24,7 @@ public:
     // The handlers run on the thread this object lives on (the window's).
     explicit QtRobotWindowPort(Handlers handlers, QObject* parent = nullptr);
 
-    void PostMessage(WindowMessage message, std::uint32_t wParam, std::uint32_t lParam) override;
+    void Post(const RobotEvent& event) override;
     void EnableMainWindow(bool enable) override;
     void ShowRobotControls() override;
 

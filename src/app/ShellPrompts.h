@@ -13,9 +13,6 @@ class IShellPrompts : public IPrompts {
 public:
     virtual void MessageBoxCaptioned(const std::string& caption, const std::string& text,
                                      MessageIcon icon) = 0;
-    // The next open-file choice is answered with this path instead of a
-    // dialog: a chart named on the command line is opened as if chosen.
-    virtual void AnswerNextOpenWith(const std::string& path) = 0;
 };
 
 } // namespace vok

@@ -7,7 +7,6 @@
 #include "app/ShellTexts.h"
 #include "editor/CommandIds.h"
 #include "model/Prompts.h"
-#include "robot/WorkAreaPages.h"
 
 namespace vok {
 
@@ -131,12 +130,12 @@ void CDlgToolBar::RefreshToolBar(const ToolBarState& state) {
     buttons_[IDC_TB_DETACH]->setEnabled(state.robotOpen);
 }
 
-void CDlgToolBar::ShowButtonsForPage(int page) {
-    if (page != PAGE_FLOWCHART && page != PAGE_SETTINGS && page != PAGE_REPORT)
+void CDlgToolBar::ShowButtonsForPage(Page page) {
+    if (page != Page::Flowchart && page != Page::RobotSettings && page != Page::Report)
         return;
     for (int id : kEditingButtons)
-        buttons_[id]->setVisible(page == PAGE_FLOWCHART);
-    buttons_[IDC_TB_TRANSFER]->setVisible(page != PAGE_REPORT);
+        buttons_[id]->setVisible(page == Page::Flowchart);
+    buttons_[IDC_TB_TRANSFER]->setVisible(page != Page::Report);
 }
 
 void CDlgToolBar::SetRightEdge(int right) {

@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "editor/ViewState.h"
 #include "robot/RobotPageValues.h"
 #include "widgets/GUIButton.h"
 
@@ -64,7 +65,7 @@ public:
 
     void RefreshToolBar(const ToolBarState& state);
     // Which buttons the page shows; other page values change nothing.
-    void ShowButtonsForPage(int page);
+    void ShowButtonsForPage(Page page);
     // The strip reaches from x = 0 to the given right edge.
     void SetRightEdge(int right);
 

@@ -125,10 +125,7 @@ struct CVOKApp::Objects {
 
 CVOKApp::CVOKApp(AppOptions options) : options_(std::move(options)) {}
 
-CVOKApp::~CVOKApp() {
-    if (objects_ && objects_->context)
-        CEditorContext::SetInstance(nullptr);
-}
+CVOKApp::~CVOKApp() = default;
 
 int CVOKApp::Run() {
     objects_ = std::make_unique<Objects>();
@@ -160,7 +157,6 @@ int CVOKApp::Run() {
     render::CanvasFont(FontKind::Small);
     o.context =
         std::make_unique<CEditorContext>(ChartServices{*o.ids, *o.addresses, *o.names}, o.prompts);
-    CEditorContext::SetInstance(o.context.get());
     EnsurePictures();
 
     if (!options_.logFile.isEmpty()) {

@@ -1,12 +1,12 @@
 #include "document/EditorContext.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <mutex>
 
 #include "document/ChartFile.h"
 #include "document/DisplayPath.h"
+#include "document/PaletteItems.h"
 #include "model/Prompts.h"
 #include "model/QEVAAddrGenerator.h"
 #include "model/SettingsDialogs.h"
@@ -14,8 +14,6 @@
 namespace vok {
 
 namespace {
-std::atomic<CEditorContext*> g_instance{nullptr};
-
 #ifdef _WIN32
 bool IsSeparator(char c) {
     return c == '\\' || c == '/' || c == ':';
@@ -54,11 +52,6 @@ void SplitDocumentPath(const std::string& path, std::string& folder, std::string
     fileName = path.substr(cut);
 }
 
-int CEditorContext::PaletteItemKind(int index) {
-    // The palette lists the symbol kinds in their own order.
-    return index >= 0 && index < PALETTE_ITEM_COUNT ? index : -1;
-}
-
 // What the observers are told about: the state before an operation, held
 // against the state after it.
 struct CEditorContext::Observed {
@@ -66,6 +59,7 @@ struct CEditorContext::Observed {
     std::vector<ObjectId> selection;
     DocumentState document;
     std::size_t historyDepth = 0;
+    bool clipboardEmpty = true;
 };
 
 // Every public operation runs inside one; the outermost tells the observers
@@ -88,33 +82,18 @@ private:
     Observed before_;
 };
 
-CEditorContext::CEditorContext(ChartServices services, IPrompts& prompts, IWindowPort* window)
-    : chart_(services), prompts_(prompts), window_(window) {
+CEditorContext::CEditorContext(ChartServices services, IPrompts& prompts)
+    : chart_(services), prompts_(prompts) {
     log_.SetChangedCallback([this] { LogLineAdded(); });
-    UpdateTitle();
 }
 
-CEditorContext::~CEditorContext() {
-    CEditorContext* self = this;
-    g_instance.compare_exchange_strong(self, nullptr);
-}
-
-CEditorContext* CEditorContext::Instance() {
-    return g_instance.load();
-}
-
-void CEditorContext::SetInstance(CEditorContext* context) {
-    g_instance.store(context);
-}
-
-void CEditorContext::SetWindowPort(IWindowPort* window) {
-    window_ = window;
-    UpdateTitle();
-}
+CEditorContext::~CEditorContext() = default;
 
 void CEditorContext::AddObserver(IContextObserver* observer) {
-    if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
-        observers_.push_back(observer);
+    if (!observer || std::find(observers_.begin(), observers_.end(), observer) != observers_.end())
+        return;
+    observers_.push_back(observer);
+    observer->OnDocumentStateChanged(DocumentState{Title(), dirty_, untitled_});
 }
 
 void CEditorContext::RemoveObserver(IContextObserver* observer) {
@@ -129,6 +108,7 @@ CEditorContext::Observed CEditorContext::Observe() const {
     o.selection = chart_.Selection();
     o.document = {Title(), dirty_, untitled_};
     o.historyDepth = history_.Count();
+    o.clipboardEmpty = chart_.IsClipboardEmpty();
     return o;
 }
 
@@ -154,6 +134,8 @@ void CEditorContext::Notify(const Observed& before) {
         tell([&](IContextObserver& o) { o.OnDocumentStateChanged(d); });
     if (after.historyDepth != before.historyDepth)
         tell([&](IContextObserver& o) { o.OnHistoryChanged(after.historyDepth); });
+    if (after.clipboardEmpty != before.clipboardEmpty)
+        tell([&](IContextObserver& o) { o.OnClipboardChanged(!after.clipboardEmpty); });
     for (const std::string& line : lines)
         tell([&](IContextObserver& o) { o.OnLogLineAdded(line); });
 }
@@ -185,15 +167,10 @@ std::string CEditorContext::Title() const {
     return title;
 }
 
-void CEditorContext::UpdateTitle() {
-    if (window_)
-        window_->SetTitle(Title());
-}
-
 void CEditorContext::MarkDirty() {
+    ChangeScope scope(*this);
     ++revision_;
     dirty_ = 1;
-    UpdateTitle();
 }
 
 void CEditorContext::ReportEdited() {
@@ -432,6 +409,57 @@ int CEditorContext::Undo() {
 
 // --- forwarded ---------------------------------------------------------------------------
 
+void CEditorContext::BeginLine(int key, ObjectId from, int x, int y) {
+    ChangeScope scope(*this);
+    chart_.BeginLine(key, from, x, y);
+}
+
+void CEditorContext::TrackLine(int x, int y) {
+    ChangeScope scope(*this);
+    chart_.TrackLine(x, y);
+}
+
+int CEditorContext::StepBackLine() {
+    ChangeScope scope(*this);
+    return chart_.StepBackLine();
+}
+
+void CEditorContext::MoveSelectionTo(int x, int y) {
+    ChangeScope scope(*this);
+    chart_.MoveSelectionTo(x, y);
+}
+
+void CEditorContext::StartBand(int x, int y) {
+    ChangeScope scope(*this);
+    chart_.StartBand(x, y);
+}
+
+void CEditorContext::TrackBand(int x, int y) {
+    ChangeScope scope(*this);
+    chart_.TrackBand(x, y);
+}
+
+int CEditorContext::FinishBand() {
+    ChangeScope scope(*this);
+    return chart_.FinishBand();
+}
+
+void CEditorContext::CopySelection() {
+    ChangeScope scope(*this);
+    chart_.CopySelection();
+}
+
+void CEditorContext::CutSelection() {
+    ChangeScope scope(*this);
+    chart_.CopySelection();
+    DeleteSelected();
+}
+
+void CEditorContext::SelectAll() {
+    ChangeScope scope(*this);
+    chart_.SelectAll();
+}
+
 int CEditorContext::AddLinePoint(int x, int y) {
     ChangeScope scope(*this);
     const LinePointResult result = chart_.AddLinePoint(x, y);
@@ -494,7 +522,6 @@ void CEditorContext::ResetChart() {
     dirty_ = 0;
     folder_.clear();
     fileName_.clear();
-    UpdateTitle();
 }
 
 int CEditorContext::OpenChart(REPORT_HEADER& report) {
@@ -504,17 +531,29 @@ int CEditorContext::OpenChart(REPORT_HEADER& report) {
     const std::optional<std::string> path = Prompts().ChooseOpenFile(ChartFileDialog("*.xml"));
     if (!path)
         return 0;
+    ReadChartAt(*path, report);
+    return 1;
+}
+
+int CEditorContext::OpenChartAt(const std::string& path, REPORT_HEADER& report) {
+    ChangeScope scope(*this);
+    if (dirty_ && !Prompts().AskYesNo(texts::kDiscardQuestion))
+        return 0;
+    ReadChartAt(path, report);
+    return 1;
+}
+
+void CEditorContext::ReadChartAt(const std::string& path, REPORT_HEADER& report) {
     ResetChart();
     // The reader takes the chart's lock only while it adds the objects; what
     // it refused with is shown after it has let go.
-    const FileResult read = ReadChartFile(chart_, *path, report);
+    const FileResult read = ReadChartFile(chart_, path, report);
     if (read) {
         ClearHistory();
         untitled_ = 0;
         dirty_ = 0;
-        SplitDocumentPath(*path, folder_, fileName_);
-        UpdateTitle();
-        log_.AddLine(FormatText(texts::kOpenDone, DisplayPath(*path)));
+        SplitDocumentPath(path, folder_, fileName_);
+        log_.AddLine(FormatText(texts::kOpenDone, DisplayPath(path)));
     } else {
         if (!read.notice.text.empty())
             Prompts().Show(read.notice);
@@ -524,9 +563,8 @@ int CEditorContext::OpenChart(REPORT_HEADER& report) {
         ClearHistory();
         prompts_.MessageBox(texts::kOpenAbandonedBox, MessageIcon::None);
         report = REPORT_HEADER{};
-        log_.AddLine(FormatText(texts::kOpenAbandoned, DisplayPath(*path)));
+        log_.AddLine(FormatText(texts::kOpenAbandoned, DisplayPath(path)));
     }
-    return 1;
 }
 
 int CEditorContext::WriteDocument(const std::string& path, const REPORT_HEADER& report,
@@ -543,7 +581,6 @@ int CEditorContext::WriteDocument(const std::string& path, const REPORT_HEADER& 
     }
     dirty_ = 0;
     ClearHistory();
-    UpdateTitle();
     log_.AddLine(FormatText(texts::kSaveDone, DisplayPath(path)));
     return 1;
 }

@@ -26,7 +26,6 @@
 #include "document/History.h"
 #include "document/MessageArea.h"
 #include "document/ScrollPort.h"
-#include "document/WindowPort.h"
 #include "model/FlowObjectManager.h"
 #include "model/Geometry.h"
 #include "model/Prompts.h"
@@ -45,32 +44,22 @@ void SplitDocumentPath(const std::string& path, std::string& folder, std::string
 
 class CEditorContext {
 public:
-    // Symbol kind of each palette position, top to bottom.
-    static constexpr int PALETTE_ITEM_COUNT = 14;
-    static int PaletteItemKind(int index); // -1 outside 0..13
-
     // The chart works with the process-wide id pool, address table and name
     // tables; the prompts show what the context and the chart have to tell
-    // the pupil; the window port may be attached later.
-    CEditorContext(ChartServices services, IPrompts& prompts, IWindowPort* window = nullptr);
+    // the pupil.
+    CEditorContext(ChartServices services, IPrompts& prompts);
     ~CEditorContext();
     CEditorContext(const CEditorContext&) = delete;
     CEditorContext& operator=(const CEditorContext&) = delete;
 
-    // The context of the running application, null when none was created.
-    static CEditorContext* Instance();
-    // The application registers its one context here at start-up and
-    // unregisters it (nullptr) before destroying it.
-    static void SetInstance(CEditorContext* context);
-
-    void SetWindowPort(IWindowPort* window);
     void SetSettingsDialogs(ISettingsDialogs* dialogs) { dialogs_ = dialogs; }
     // Where the work area is scrolled to; without one, steps keep (0, 0) and
     // undo restores no position.
     void SetScrollPort(IScrollPort* scroll) { scroll_ = scroll; }
     // Observers are told of every change the context makes, the message
     // log's new lines included (the context keeps the log's changed callback
-    // for itself). Each observer is told once however often it is added.
+    // for itself). Each observer is told once however often it is added, and
+    // hears the document's state (its title) at once.
     void AddObserver(IContextObserver* observer);
     void RemoveObserver(IContextObserver* observer);
     // The system calls that saving goes through (the real ones by default).
@@ -92,7 +81,6 @@ public:
     std::string DocumentPath() const { return folder_ + fileName_; }
     // The title text of the main window for the current document state.
     std::string Title() const;
-    void UpdateTitle();
     // The pupil changed the report header, which is saved with the chart:
     // the document holds unsaved work (the header has no undo step).
     void ReportEdited();
@@ -119,9 +107,28 @@ public:
     std::vector<ObjectId> Paste(std::optional<Point> target = std::nullopt);
     int Undo();
 
-    // --- forwarded to the chart -----------------------------------------------------
+    // --- the work area's gestures, forwarded to the chart ------------------------------
+    // A line from a connector (key CONNECTOR_*) of the object, its first
+    // point at the grid point; the selection is cleared.
+    void BeginLine(int key, ObjectId from, int x, int y);
+    // The line in progress follows the pointer.
+    void TrackLine(int x, int y);
+    // Takes the last bend point back; 0 when the line had none and is dropped.
+    int StepBackLine();
     // 1 added; 0 refused, after the message when the line is full.
     int AddLinePoint(int x, int y);
+    // The selected symbols follow the pointer while dragged.
+    void MoveSelectionTo(int x, int y);
+    // The selection frame: begun, dragged, and its symbols selected.
+    void StartBand(int x, int y);
+    void TrackBand(int x, int y);
+    int FinishBand();
+
+    // --- clipboard and selection -----------------------------------------------------
+    void CopySelection();
+    // Copies the selection and deletes it, one undo step.
+    void CutSelection();
+    void SelectAll();
     void ClearSelection();
     void Select(ObjectId id, bool clearFirst, int x, int y);
     // The number of selected ids when the id is selected, else 0.
@@ -135,6 +142,9 @@ public:
     int NewChart();
     void ResetChart();
     int OpenChart(REPORT_HEADER& report);
+    // Opens the chart at path as the open command does once the pupil chose
+    // it (a chart named on the command line): no file dialog.
+    int OpenChartAt(const std::string& path, REPORT_HEADER& report);
     int SaveChart(const REPORT_HEADER& report);
     int SaveChartAs(const REPORT_HEADER& report);
     // Puts a recovered chart in place of the current one, unsaved, under the
@@ -145,6 +155,7 @@ public:
                             REPORT_HEADER& report);
 
 private:
+    void ReadChartAt(const std::string& path, REPORT_HEADER& report);
     class ChangeScope;
     struct Observed;
 
@@ -168,7 +179,6 @@ private:
     CHistorys history_;
     CMachineData machineData_;
     IPrompts& prompts_;
-    IWindowPort* window_ = nullptr;
     ISettingsDialogs* dialogs_ = nullptr;
     IScrollPort* scroll_ = nullptr;
     const AtomicFileOps* fileOps_ = &SystemFileOps();

@@ -1,27 +1,27 @@
 #pragma once
 // What the editor's panes (work area, palette, pages) ask of the main window
 // that holds them. The main window implements it; tests use a recording one.
+// What the chart's changes make the window show (counters, tool bar, menus,
+// title) it hears from the editor context's observers, not from here.
 
 class QWidget;
 
 namespace vok {
 
+enum class Page;
+
 class IEditorHost {
 public:
     virtual ~IEditorHost() = default;
 
-    // After every edit: the status bar's symbol, loop-begin and loop-end
-    // counters, then the tool bar.
-    virtual void RefreshStatusCounters() = 0;
     // The grid point under the mouse, in sheet units ("X:%3d Y:%3d" shows
     // its column and row).
     virtual void ShowCursorCell(int x, int y) = 0;
-    // The pupil picked another tab (0 flowchart, 1 robot settings, 2 report).
-    virtual void OnPageChanged(int page) = 0;
-    // The menu bar's edit and view menus; greyed while page 1 or 2 is shown.
+    // The pupil picked another tab.
+    virtual void OnPageChanged(Page page) = 0;
+    // The menu bar's edit and view menus; greyed while the robot settings or
+    // the report page is shown.
     virtual void SetEditAndViewMenusEnabled(bool enabled) = 0;
-    // The tool bar's enabled states, after undo, cut, copy and view changes.
-    virtual void RefreshToolBar() = 0;
     // A left press in the work area gives the main window the keyboard focus.
     virtual void FocusMainWindow() = 0;
     // The window that modal dialogs of the panes belong to.

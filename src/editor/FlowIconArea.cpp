@@ -12,6 +12,7 @@
 #include "editor/EditorHost.h"
 #include "editor/PaletteDropTarget.h"
 #include "editor/ViewState.h"
+#include "widgets/StepScrollBar.h"
 
 namespace vok {
 
@@ -24,33 +25,9 @@ CDlgFlowIconArea::CDlgFlowIconArea(CEditorContext& context, ViewState& view, IEd
     : QWidget(parent), context_(context), view_(view) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    scrollBar_ = new QScrollBar(Qt::Vertical, this);
+    // Every step, by line or by page, moves one item.
+    scrollBar_ = new StepScrollBar(Qt::Vertical, this);
     scrollBar_->setObjectName(QStringLiteral("1005"));
-    scrollBar_->setSingleStep(1);
-    // Every step, by line or by page, moves one item; the ends are the first
-    // and the last position.
-    connect(scrollBar_, &QAbstractSlider::actionTriggered, this, [this](int action) {
-        int position = scrollBar_->value();
-        switch (action) {
-        case QAbstractSlider::SliderSingleStepAdd:
-        case QAbstractSlider::SliderPageStepAdd:
-            position = std::min(position + 1, scrollBar_->maximum());
-            break;
-        case QAbstractSlider::SliderSingleStepSub:
-        case QAbstractSlider::SliderPageStepSub:
-            position = std::max(position - 1, scrollBar_->minimum());
-            break;
-        case QAbstractSlider::SliderToMinimum:
-            position = scrollBar_->minimum();
-            break;
-        case QAbstractSlider::SliderToMaximum:
-            position = scrollBar_->maximum();
-            break;
-        default:
-            return;
-        }
-        scrollBar_->setSliderPosition(position);
-    });
     connect(scrollBar_, &QAbstractSlider::valueChanged, this, [this](int position) {
         manager_.SetScrollPosition(position);
         update();

@@ -4,7 +4,7 @@
 #include <QPen>
 
 #include "editor/EditorTexts.h"
-#include "model/FlowTypes.h"
+#include "document/PaletteItems.h"
 #include "model/Prompts.h"
 
 namespace vok {
@@ -14,17 +14,16 @@ const QColor kBackground(222, 231, 231);
 const QColor kCurrentOutline(255, 0, 0);
 } // namespace
 
-const std::vector<CFlowIconManager::TableEntry>& CFlowIconManager::DefaultTable() {
-    static const std::vector<TableEntry> table = {
-        {KIND_START, 145},     {KIND_END, 238},     {KIND_FWD, 255},    {KIND_BACK, 256},
-        {KIND_RTURN, 263},     {KIND_LTURN, 262},   {KIND_BRTURN, 261}, {KIND_BLTURN, 260},
-        {KIND_RTWIST, 265},    {KIND_LTWIST, 264},  {KIND_STOP, 257},   {KIND_SENSOR, 254},
-        {KIND_LOOPBEGIN, 157}, {KIND_LOOPEND, 158},
-    };
-    return table;
+const std::vector<int>& CFlowIconManager::DefaultPictures() {
+    // Start, end, forward, back, right turn, left turn, back right turn,
+    // back left turn, right twist, left twist, stop, sensor, loop begin,
+    // loop end.
+    static const std::vector<int> pictures = {145, 238, 255, 256, 263, 262, 261,
+                                              260, 265, 264, 257, 254, 157, 158};
+    return pictures;
 }
 
-CFlowIconManager::CFlowIconManager(std::vector<TableEntry> table) : table_(std::move(table)) {}
+CFlowIconManager::CFlowIconManager(std::vector<int> pictures) : pictures_(std::move(pictures)) {}
 
 CFlowIconManager::~CFlowIconManager() {
     Release();
@@ -38,11 +37,10 @@ void CFlowIconManager::Release() {
 bool CFlowIconManager::Load(IPrompts& prompts) {
     items_.clear();
     int y = 0;
-    for (const TableEntry& entry : table_) {
+    for (const int picture : pictures_) {
         Item item;
-        item.kind = entry.kind;
         item.picture = std::make_unique<GUIImage>();
-        if (!item.picture->Load(entry.picture)) {
+        if (!item.picture->Load(picture)) {
             Release();
             prompts.MessageBox(texts::kPaletteLoadFailed, MessageIcon::None);
             return false;
@@ -61,7 +59,7 @@ bool CFlowIconManager::Load(IPrompts& prompts) {
 }
 
 int CFlowIconManager::ItemKind(int index) const {
-    return index >= 0 && index < ItemCount() ? items_[static_cast<std::size_t>(index)].kind : -1;
+    return index >= 0 && index < ItemCount() ? PaletteItemKind(index) : -1;
 }
 
 QRect CFlowIconManager::ItemRect(int index) const {

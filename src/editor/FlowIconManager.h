@@ -19,18 +19,14 @@ class IPrompts;
 
 class CFlowIconManager {
 public:
-    struct TableEntry {
-        int kind = 0;
-        int picture = 0;
-    };
-    // Top to bottom: start, end, the nine operations, sensor, loop begin,
-    // loop end.
-    static const std::vector<TableEntry>& DefaultTable();
+    // The pictures of the palette's items, top to bottom; each item places
+    // the kind PaletteItemKind gives its position.
+    static const std::vector<int>& DefaultPictures();
 
     static constexpr int MEMORY_WIDTH = 82;
     static constexpr int MEMORY_HEIGHT = 576; // room for 16 items
 
-    explicit CFlowIconManager(std::vector<TableEntry> table = DefaultTable());
+    explicit CFlowIconManager(std::vector<int> pictures = DefaultPictures());
     virtual ~CFlowIconManager();
     CFlowIconManager(const CFlowIconManager&) = delete;
     CFlowIconManager& operator=(const CFlowIconManager&) = delete;
@@ -48,7 +44,7 @@ public:
     int HitTest(int x, int y) const;
 
     int ItemCount() const { return static_cast<int>(items_.size()); }
-    int TableSize() const { return static_cast<int>(table_.size()); }
+    int TableSize() const { return static_cast<int>(pictures_.size()); }
     int ItemKind(int index) const;
     QRect ItemRect(int index) const;
     // Height of one item (36), or of the table's first picture before loading.
@@ -59,12 +55,11 @@ public:
 
 private:
     struct Item {
-        int kind = 0;
         std::unique_ptr<GUIImage> picture;
         QRect rect;
     };
 
-    std::vector<TableEntry> table_;
+    std::vector<int> pictures_;
     std::vector<Item> items_;
     int scrollPosition_ = 0;
     int itemHeight_ = 36;

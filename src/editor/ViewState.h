@@ -7,13 +7,24 @@
 
 namespace vok {
 
+// The work area's three pages, in the order of their tabs.
+enum class Page { Flowchart = 0, RobotSettings = 1, Report = 2 };
+
+// What a held mouse button is doing in the work area.
+enum class MouseMode {
+    Idle,    // nothing held, or a press that does nothing
+    Moving,  // the selected symbols follow the pointer
+    Framing, // a selection frame is drawn
+    Linking, // a line is drawn from a connector
+};
+
 struct ViewState {
-    int wholeView = 0;       // 0 normal view, 1 whole view
-    int mouseMode = 0;       // 0 idle, 1 moving, 2 framing, 3 linking
+    int wholeView = 0; // 0 normal view, 1 whole view
+    MouseMode mouseMode = MouseMode::Idle;
     int statusBarHeight = 0; // set and read by the main window's layout
     int scrollX = 0;         // first visible column of the work area
     int scrollY = 0;         // first visible row
-    int selectedPage = 0;    // 0 flowchart, 1 robot settings, 2 report
+    Page selectedPage = Page::Flowchart;
     int windowSizeSet = 0;   // 1 once the settings file gave a window size
     int windowWidth = 1024;
     int windowHeight = 768;

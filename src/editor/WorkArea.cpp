@@ -15,6 +15,7 @@
 #include "editor/ViewState.h"
 #include "model/FlowObjects.h"
 #include "model/GridSheet.h"
+#include "widgets/StepScrollBar.h"
 #include "render/ChartView.h"
 
 namespace vok {
@@ -40,9 +41,9 @@ CDlgWorkArea::CDlgWorkArea(CEditorContext& context, ViewState& view, IEditorHost
 
     tabs_.Load(context_.Prompts());
 
-    verticalBar_ = new QScrollBar(Qt::Vertical, this);
+    verticalBar_ = new StepScrollBar(Qt::Vertical, this);
     verticalBar_->setObjectName(QStringLiteral("1005"));
-    horizontalBar_ = new QScrollBar(Qt::Horizontal, this);
+    horizontalBar_ = new StepScrollBar(Qt::Horizontal, this);
     horizontalBar_->setObjectName(QStringLiteral("1004"));
     ConnectScrollBar(verticalBar_, true);
     ConnectScrollBar(horizontalBar_, false);
@@ -166,32 +167,8 @@ void CDlgWorkArea::SetUpScrollBars() {
 }
 
 void CDlgWorkArea::ConnectScrollBar(QScrollBar* bar, bool vertical) {
-    bar->setSingleStep(1);
+    // A page step moves one cell, like a line step (StepScrollBar).
     bar->installEventFilter(this);
-    // A page step moves one cell, like a line step; the ends are the first
-    // and the last position.
-    connect(bar, &QAbstractSlider::actionTriggered, this, [bar](int action) {
-        int position = bar->value();
-        switch (action) {
-        case QAbstractSlider::SliderSingleStepAdd:
-        case QAbstractSlider::SliderPageStepAdd:
-            position = std::min(position + 1, bar->maximum());
-            break;
-        case QAbstractSlider::SliderSingleStepSub:
-        case QAbstractSlider::SliderPageStepSub:
-            position = std::max(position - 1, bar->minimum());
-            break;
-        case QAbstractSlider::SliderToMinimum:
-            position = bar->minimum();
-            break;
-        case QAbstractSlider::SliderToMaximum:
-            position = bar->maximum();
-            break;
-        default:
-            return; // the thumb carries its own position
-        }
-        bar->setSliderPosition(position);
-    });
     connect(bar, &QAbstractSlider::valueChanged, this, [this, vertical](int position) {
         (vertical ? view_.scrollY : view_.scrollX) = position;
         update();
@@ -241,12 +218,12 @@ void CDlgWorkArea::ShowScrollBars(bool show) {
 }
 
 void CDlgWorkArea::ShowPages() {
-    const int page = view_.selectedPage;
-    ShowScrollBars(page == 0 && !view_.wholeView);
+    const Page page = view_.selectedPage;
+    ShowScrollBars(page == Page::Flowchart && !view_.wholeView);
     if (reportWidget_)
-        reportWidget_->setVisible(page == 2);
+        reportWidget_->setVisible(page == Page::Report);
     if (settingsPage_)
-        settingsPage_->setVisible(page == 1);
+        settingsPage_->setVisible(page == Page::RobotSettings);
 }
 
 // --- painting ------------------------------------------------------------------------------
@@ -257,11 +234,11 @@ void CDlgWorkArea::paintEvent(QPaintEvent* /*event*/) {
     const QRect drawing(area.left, area.top, std::max(0, area.Width()), std::max(0, area.Height()));
     // The background everywhere the drawing area does not cover.
     const QRegion around =
-        QRegion(rect()).subtracted(view_.selectedPage == 0 ? QRegion(drawing) : QRegion());
+        QRegion(rect()).subtracted(view_.selectedPage == Page::Flowchart ? QRegion(drawing) : QRegion());
     for (const QRect& r : around)
         painter.fillRect(r, kBackground);
-    tabs_.Draw(painter, view_.selectedPage);
-    if (view_.selectedPage == 0)
+    tabs_.Draw(painter, static_cast<int>(view_.selectedPage));
+    if (view_.selectedPage == Page::Flowchart)
         PaintChartView(painter);
 }
 
@@ -297,8 +274,8 @@ void CDlgWorkArea::PaintChartView(QPainter& painter) {
         render::NormalViewState state;
         state.firstColumn = view_.scrollX;
         state.firstRow = view_.scrollY;
-        state.lineMode = view_.mouseMode == 3;
-        state.bandMode = view_.mouseMode == 2;
+        state.lineMode = view_.mouseMode == MouseMode::Linking;
+        state.bandMode = view_.mouseMode == MouseMode::Framing;
         QPainter imagePainter(&normalView_);
         render::PaintNormalView(imagePainter, normalView_.rect(), chart, state);
         normalKey_ = std::move(key);

@@ -23,6 +23,7 @@
 #include "editor/PaletteDropTarget.h"
 #include "editor/SheetPoints.h"
 #include "editor/TopTabManager.h"
+#include "editor/ViewState.h"
 #include "model/FlowTypes.h"
 
 class QScrollBar;
@@ -34,7 +35,6 @@ class CEditorContext;
 class CFlowSettingDialogs;
 class IEditorHost;
 class IReportPage;
-struct ViewState;
 
 // The last right click that opened the context menu: its client point and
 // the object under it (0 for none), for "貼り付け" and "設定変更".
@@ -132,7 +132,7 @@ private:
     void EndPaletteDrag(bool dropped);
     bool InDrawingArea(QPoint client) const;
     void HitTab(QPoint client);
-    void SwitchPage(int page);
+    void SwitchPage(Page page);
     void ShowPages();
 
     // --- keeping the pointer in the drawing area ---
@@ -187,7 +187,7 @@ private:
         std::vector<ObjectId> selection;
         int column = 0;
         int row = 0;
-        int mouseMode = 0;
+        MouseMode mouseMode = MouseMode::Idle;
         QSize size;
         friend bool operator==(const NormalViewKey&, const NormalViewKey&) = default;
     };

@@ -20,7 +20,7 @@ void CDlgWorkArea::AddLogLine(const std::string& text) {
 }
 
 bool CDlgWorkArea::ChartCommandsActive() const {
-    return view_.selectedPage == 0 && !view_.wholeView;
+    return view_.selectedPage == Page::Flowchart && !view_.wholeView;
 }
 
 void CDlgWorkArea::ExecuteCommand(int id) {
@@ -33,14 +33,12 @@ void CDlgWorkArea::ExecuteCommand(int id) {
                 reportPage_->Clear();
             AddLogLine(texts::kNewFileCreated);
         }
-        host_.RefreshStatusCounters();
         update();
         return;
     case ID_FILE_OPEN: {
         REPORT_HEADER report;
         if (context_.OpenChart(report) == 1 && reportPage_)
             reportPage_->SetRecord(report);
-        host_.RefreshStatusCounters();
         update();
         return;
     }
@@ -80,36 +78,29 @@ void CDlgWorkArea::ExecuteCommand(int id) {
     switch (id) {
     case ID_EDIT_UNDO:
         Undo();
-        host_.RefreshStatusCounters();
         break;
     case ID_EDIT_CUT:
-        chart.CopySelection();
-        context_.DeleteSelected();
-        host_.RefreshStatusCounters();
+        context_.CutSelection();
         break;
     case ID_EDIT_COPY:
-        chart.CopySelection();
-        host_.RefreshStatusCounters();
+        context_.CopySelection();
         break;
     case ID_EDIT_PASTE:
         context_.Paste();
         menuState_ = ContextMenuState{};
-        host_.RefreshStatusCounters();
         break;
     case ID_EDIT_PASTE_HERE: {
         const SheetPoints s = ToSheet(QPoint(menuState_.x, menuState_.y));
         context_.Paste(s.grid);
         menuState_ = ContextMenuState{};
-        host_.RefreshStatusCounters();
         break;
     }
     case ID_EDIT_DELETE:
         if (!chart.Selection().empty())
             context_.DeleteSelected();
-        host_.RefreshStatusCounters();
         break;
     case ID_EDIT_SELECT_ALL:
-        chart.SelectAll();
+        context_.SelectAll();
         break;
     case ID_CHANGE_SETTINGS: {
         const ObjectId target = menuState_.id;
@@ -130,7 +121,7 @@ void CDlgWorkArea::ExecuteCommand(int id) {
 
 void CDlgWorkArea::Undo() {
     // Not while a move, a band or a line is under way.
-    if (view_.mouseMode != 0)
+    if (view_.mouseMode != MouseMode::Idle)
         return;
     if (context_.History().Count() == 0) {
         context_.Prompts().MessageBox(texts::kNoHistory, MessageIcon::None);

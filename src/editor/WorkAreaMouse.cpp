@@ -1,5 +1,5 @@
 // The work area's mouse: the left-button, right-button and double-click state
-// machine over the mouse mode (0 idle, 1 moving, 2 framing, 3 linking), the
+// machine over the mouse mode (idle, moving, framing, linking), the
 // palette's drop, autoscroll and the tab strip.
 
 #include <QCursor>
@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "document/EditorContext.h"
+#include "document/PaletteItems.h"
 #include "editor/EditorHost.h"
 #include "editor/EditorTexts.h"
 #include "editor/FlowIconArea.h"
@@ -16,10 +17,6 @@
 #include "editor/WorkArea.h"
 
 namespace vok {
-
-namespace {
-enum MouseMode { IDLE = 0, MOVING = 1, FRAMING = 2, LINKING = 3 };
-}
 
 // --- keeping the pointer in the drawing area --------------------------------------------------
 //
@@ -79,7 +76,7 @@ void CDlgWorkArea::AddLinePointAt(Point q) {
         releaseMouse();
     }
     context_.AddLinePoint(q.x, q.y);
-    if (wasHolding && view_.mouseMode == LINKING) {
+    if (wasHolding && view_.mouseMode == MouseMode::Linking) {
         holding_ = true;
         grabMouse();
     }
@@ -108,7 +105,7 @@ void CDlgWorkArea::mouseReleaseEvent(QMouseEvent* event) {
 
 void CDlgWorkArea::mouseMoveEvent(QMouseEvent* event) {
     // A move confines the pointer as soon as it starts.
-    if (view_.mouseMode == MOVING)
+    if (view_.mouseMode == MouseMode::Moving)
         ConfineCursor();
     MouseMoved(EventPoint(event));
 }
@@ -117,21 +114,21 @@ void CDlgWorkArea::mouseMoveEvent(QMouseEvent* event) {
 
 void CDlgWorkArea::LeftButtonDown(QPoint client) {
     host_.FocusMainWindow();
-    if (view_.selectedPage == 0 && !view_.wholeView) {
+    if (view_.selectedPage == Page::Flowchart && !view_.wholeView) {
         CFlowObjectManager& chart = context_.Chart();
         const SheetPoints s = ToSheet(client);
         switch (view_.mouseMode) {
-        case MOVING:
+        case MouseMode::Moving:
             // The release of a move went elsewhere: the move ends here.
             context_.CompleteMove();
             FreeCursor();
-            view_.mouseMode = IDLE;
+            view_.mouseMode = MouseMode::Idle;
             break;
-        case LINKING: {
+        case MouseMode::Linking: {
             const HIT_RESULT hit = chart.HitConnectors(s.raw.x, s.raw.y);
             if (hit.flags & HIT_IN) {
                 context_.CompleteLine(hit.id, s.nearest.x, s.nearest.y);
-                view_.mouseMode = IDLE;
+                view_.mouseMode = MouseMode::Idle;
                 FreeCursor();
                 AddLogLine(texts::kLineModeEnded);
             } else {
@@ -147,19 +144,19 @@ void CDlgWorkArea::LeftButtonDown(QPoint client) {
                 const int key = (connector.flags & HIT_NEXT) ? CONNECTOR_NEXT : CONNECTOR_BRANCH;
                 ConfineCursor();
                 AddLogLine(texts::kLineModeStarted);
-                chart.BeginLine(key, connector.id, s.nearest.x, s.nearest.y);
-                view_.mouseMode = LINKING;
+                context_.BeginLine(key, connector.id, s.nearest.x, s.nearest.y);
+                view_.mouseMode = MouseMode::Linking;
                 HoldPointer();
                 break;
             }
             const HIT_RESULT body = chart.HitBody(s.raw.x, s.raw.y);
             if (body.flags & HIT_BODY) {
-                view_.mouseMode = MOVING;
+                view_.mouseMode = MouseMode::Moving;
                 context_.Select(body.id, context_.IsSelected(body.id) == 0, s.grid.x, s.grid.y);
                 context_.StartMove();
             } else if (InDrawingArea(client)) {
-                view_.mouseMode = FRAMING;
-                chart.StartBand(s.raw.x, s.raw.y);
+                view_.mouseMode = MouseMode::Framing;
+                context_.StartBand(s.raw.x, s.raw.y);
                 if (!chart.Selection().empty())
                     context_.ClearSelection();
                 ConfineCursor();
@@ -183,7 +180,7 @@ void CDlgWorkArea::LeftButtonUp(QPoint client) {
             } else {
                 const int item = view_.paletteCurrentItem;
                 const int kind = palette_ ? palette_->Manager().ItemKind(item)
-                                          : CEditorContext::PaletteItemKind(item);
+                                          : PaletteItemKind(item);
                 const SheetPoints s = ToSheet(client);
                 if (kind >= 0)
                     context_.PlaceSymbol(kind, s.grid.x, s.grid.y);
@@ -194,31 +191,30 @@ void CDlgWorkArea::LeftButtonUp(QPoint client) {
         }
     }
     switch (view_.mouseMode) {
-    case FRAMING:
-        context_.Chart().FinishBand();
+    case MouseMode::Framing:
+        context_.FinishBand();
         FreeCursor();
-        view_.mouseMode = IDLE;
+        view_.mouseMode = MouseMode::Idle;
         break;
-    case MOVING:
+    case MouseMode::Moving:
         context_.CompleteMove();
         FreeCursor();
-        view_.mouseMode = IDLE;
+        view_.mouseMode = MouseMode::Idle;
         break;
     default:
         break; // a line goes on being drawn
     }
-    host_.RefreshStatusCounters();
     update();
 }
 
 void CDlgWorkArea::LeftDoubleClick(QPoint client) {
-    if (view_.selectedPage != 0 || view_.wholeView)
+    if (view_.selectedPage != Page::Flowchart || view_.wholeView)
         return;
     const SheetPoints s = ToSheet(client);
     const HIT_RESULT body = context_.Chart().HitBody(s.raw.x, s.raw.y);
     switch (view_.mouseMode) {
-    case IDLE:
-    case FRAMING:
+    case MouseMode::Idle:
+    case MouseMode::Framing:
         if (body.id != 0) {
             context_.Select(body.id, true, s.grid.x, s.grid.y);
             repaint();
@@ -226,10 +222,10 @@ void CDlgWorkArea::LeftDoubleClick(QPoint client) {
             context_.ChangeSettings(body.id);
         }
         break;
-    case MOVING:
+    case MouseMode::Moving:
         if (context_.CompleteMove())
             FreeCursor();
-        view_.mouseMode = IDLE;
+        view_.mouseMode = MouseMode::Idle;
         break;
     default:
         break;
@@ -240,11 +236,11 @@ void CDlgWorkArea::LeftDoubleClick(QPoint client) {
 // --- right button --------------------------------------------------------------------------------
 
 void CDlgWorkArea::RightButtonDown(QPoint client) {
-    if (view_.selectedPage != 0)
+    if (view_.selectedPage != Page::Flowchart)
         return;
     const SheetPoints s = ToSheet(client);
     switch (view_.mouseMode) {
-    case IDLE: {
+    case MouseMode::Idle: {
         const HIT_RESULT body = context_.Chart().HitBody(s.raw.x, s.raw.y);
         if (body.id == 0) {
             ShowContextMenu(client, 0, false);
@@ -257,9 +253,9 @@ void CDlgWorkArea::RightButtonDown(QPoint client) {
         }
         break;
     }
-    case LINKING:
-        if (context_.Chart().StepBackLine() == 0) {
-            view_.mouseMode = IDLE;
+    case MouseMode::Linking:
+        if (context_.StepBackLine() == 0) {
+            view_.mouseMode = MouseMode::Idle;
             FreeCursor();
             AddLogLine(texts::kLineModeEnded);
         }
@@ -279,16 +275,16 @@ void CDlgWorkArea::MouseMoved(QPoint client) {
     host_.ShowCursorCell(s.nearest.x, s.nearest.y);
     const Rect area = DrawingArea();
     switch (view_.mouseMode) {
-    case MOVING:
-        context_.Chart().MoveSelectionTo(s.grid.x, s.grid.y);
+    case MouseMode::Moving:
+        context_.MoveSelectionTo(s.grid.x, s.grid.y);
         autoScroll_ = ComputeAutoScroll(client.x(), client.y(), area);
         break;
-    case FRAMING:
-        context_.Chart().TrackBand(s.raw.x, s.raw.y);
+    case MouseMode::Framing:
+        context_.TrackBand(s.raw.x, s.raw.y);
         autoScroll_ = ComputeAutoScroll(client.x(), client.y(), area);
         break;
-    case LINKING:
-        context_.Chart().TrackLine(s.nearest.x, s.nearest.y);
+    case MouseMode::Linking:
+        context_.TrackLine(s.nearest.x, s.nearest.y);
         autoScroll_ = ComputeAutoScroll(client.x(), client.y(), area);
         break;
     default:
@@ -346,17 +342,17 @@ void CDlgWorkArea::EndPaletteDrag(bool dropped) {
 
 void CDlgWorkArea::HitTab(QPoint client) {
     const int tab = tabs_.HitTest(client.x(), client.y());
-    if (tab < 0 || tab == view_.selectedPage)
+    if (tab < 0 || tab >= CTopTabManager::TAB_COUNT || tab == static_cast<int>(view_.selectedPage))
         return;
-    SwitchPage(tab);
+    SwitchPage(static_cast<Page>(tab));
 }
 
-void CDlgWorkArea::SwitchPage(int page) {
+void CDlgWorkArea::SwitchPage(Page page) {
     view_.selectedPage = page;
     context_.ClearSelection();
     host_.OnPageChanged(page);
-    host_.SetEditAndViewMenusEnabled(page == 0);
-    if (page == 2 && reportPage_)
+    host_.SetEditAndViewMenusEnabled(page == Page::Flowchart);
+    if (page == Page::Report && reportPage_)
         reportPage_->RefreshDate();
     ShowPages();
     update();

@@ -65,7 +65,7 @@ bool CRobotPresence::OnDeviceChange(unsigned eventType, const DeviceBroadcast* d
         break;
     case 2:
         Trace(texts::kTraceDeviceLost);
-        s_.port.PostMessage(WM_ROBOT_LOST, 0, 0);
+        s_.port.Post(RobotLost{});
         break;
     default:
         break;
@@ -81,7 +81,7 @@ bool CRobotPresence::OnTimer(int id) {
     if (id != ROBOT_RESCAN_TIMER)
         return false;
     s_.timer.KillTimer(ROBOT_RESCAN_TIMER);
-    s_.port.PostMessage(WM_ROBOT_RESCAN, 0, 0);
+    s_.port.Post(RobotRescan{});
     return true;
 }
 
@@ -131,42 +131,32 @@ void CRobotPresence::AbandonTransfer() {
     s_.view.OnTransferStatus(TransferStatusReport{TransferOutcome::Failed, kind});
 }
 
-bool CRobotPresence::HandleMessage(const PostedMessage& m) {
-    switch (m.message) {
-    case WM_TRANSFER_STATUS:
-        if (auto report = ReadTransferStatus(m))
-            ActOnTransferStatus(*report);
-        return true;
-    case WM_ROBOT_INFO: {
-        const auto trim1 = static_cast<std::uint8_t>(m.wParam >> 24);
-        const auto trim2 = static_cast<std::uint8_t>(m.wParam >> 16);
-        const auto battery = static_cast<std::uint8_t>(m.wParam >> 8);
-        const auto motor = static_cast<std::uint8_t>(m.wParam);
-        const int position = PositionFromTrimBytes(trim1, trim2);
-        const int batteryItem = BatteryItemFromType(battery);
-        const int motorItem = MotorItemFromType(motor);
-        s_.page.trimPosition = position;
-        s_.page.batteryItem = batteryItem;
-        s_.page.motorItem = motorItem;
-        s_.view.ShowRobotValues(position, batteryItem, motorItem);
-        batteryType_ = static_cast<int>((m.lParam >> 8) & 0xFF);
-        rawVoltage_ = static_cast<int>(m.lParam & 0xFF);
-        Redraw();
-        return true;
-    }
-    case WM_ROBOT_RESCAN:
+void CRobotPresence::HandleEvent(const RobotEvent& event) {
+    if (const auto* report = std::get_if<TransferStatusReport>(&event))
+        ActOnTransferStatus(*report);
+    else if (const auto* info = std::get_if<RobotInformation>(&event))
+        ShowRobotInformation(*info);
+    else if (std::holds_alternative<RobotRescan>(event))
         RescanRobot();
-        return true;
-    case WM_ROBOT_LOST:
+    else if (std::holds_alternative<RobotLost>(event))
         DetachRobot();
-        return true;
-    default:
-        return false;
-    }
 }
 
-void CRobotPresence::OnPageChanged(int page) {
-    if ((page == PAGE_FLOWCHART || page == PAGE_SETTINGS) && s_.usb.IsOpen())
+void CRobotPresence::ShowRobotInformation(const RobotInformation& info) {
+    const int position = PositionFromTrimBytes(info.trim1, info.trim2);
+    const int batteryItem = BatteryItemFromType(info.batteryType);
+    const int motorItem = MotorItemFromType(info.motorType);
+    s_.page.trimPosition = position;
+    s_.page.batteryItem = batteryItem;
+    s_.page.motorItem = motorItem;
+    s_.view.ShowRobotValues(position, batteryItem, motorItem);
+    batteryType_ = info.batteryType;
+    rawVoltage_ = info.rawVoltage;
+    Redraw();
+}
+
+void CRobotPresence::RereadInformation() {
+    if (s_.usb.IsOpen())
         s_.worker.RequestInfoReread();
 }
 

@@ -4,7 +4,7 @@
 // the detach when it is pulled out, and what the main window makes of the
 // worker's posted messages (log lines, the information area, the settings
 // page). Runs on the user-interface thread only; the window forwards its
-// timer, the device watcher's events and the posted messages here.
+// timer, the device watcher's events and the posted events here.
 
 #include <cstdint>
 #include <optional>
@@ -19,7 +19,6 @@
 #include "robot/TransferOutcome.h"
 #include "robot/TransferWorker.h"
 #include "robot/UsbInterface.h"
-#include "robot/WorkAreaPages.h"
 
 namespace vok {
 
@@ -101,12 +100,11 @@ public:
     // True when the timer was one of the robot's (the rescan timer or the
     // transfer's watch).
     bool OnTimer(int id);
-    // The window's message filter for the messages the worker and the
-    // device handling post; true when it was one of them.
-    bool HandleMessage(const PostedMessage& message);
-    // The pupil picked another page: on the flowchart and robot settings
-    // pages the worker re-reads the robot's information.
-    void OnPageChanged(int page);
+    // What the worker and the device handling posted, on the window's thread.
+    void HandleEvent(const RobotEvent& event);
+    // A page that shows the robot's information came up: the worker re-reads
+    // it when the robot is open.
+    void RereadInformation();
 
     const InformationDisplay& Information() const { return display_; }
 
@@ -115,6 +113,7 @@ private:
     void HideRobotControls();
     void Redraw();
     void ActOnTransferStatus(const TransferStatusReport& report);
+    void ShowRobotInformation(const RobotInformation& info);
     void WatchTransfer();
     void StopWatching();
     void CheckTransferProgress();

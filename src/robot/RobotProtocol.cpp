@@ -110,13 +110,9 @@ RobotMessage MakeUserSettingsBlock(int position, std::uint8_t batteryType, std::
     return MakeDataBlock(0, payload.data());
 }
 
-std::uint32_t RobotInfoWParam(const RobotReport& r) {
-    return (std::uint32_t{r[INFO_TRIM1]} << 24) | (std::uint32_t{r[INFO_TRIM2]} << 16) |
-           (std::uint32_t{r[INFO_BATTERY]} << 8) | std::uint32_t{r[INFO_MOTOR]};
-}
-
-std::uint32_t RobotInfoLParam(const RobotReport& r) {
-    return (std::uint32_t{r[INFO_BATTERY]} << 8) | std::uint32_t{r[INFO_VOLTAGE]};
+RobotInformation ReadRobotInformation(const RobotReport& r) {
+    return RobotInformation{r[INFO_TRIM1], r[INFO_TRIM2], r[INFO_BATTERY], r[INFO_MOTOR],
+                            r[INFO_VOLTAGE]};
 }
 
 VoltageJudgement JudgeSupplyVoltage(int batteryType, int raw) {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "codegen/TNKProgramManager.h"
+#include "robot/RobotWindowPort.h"
 #include "robot/UsbInterface.h"
 
 namespace vok {
@@ -51,9 +52,8 @@ int MotorItemFromType(std::uint8_t type);   // 1 -> 1, 2 -> 2, else 0
 
 RobotMessage MakeUserSettingsBlock(int position, std::uint8_t batteryType, std::uint8_t motorType);
 
-// What the worker posts after reading the initial information.
-std::uint32_t RobotInfoWParam(const RobotReport& report);
-std::uint32_t RobotInfoLParam(const RobotReport& report);
+// The robot's values in its initial information, as the worker posts them.
+RobotInformation ReadRobotInformation(const RobotReport& report);
 
 // How the information area shows the supply voltage.
 struct VoltageJudgement {

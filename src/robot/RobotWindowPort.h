@@ -1,6 +1,6 @@
 #pragma once
 // How the transfer worker and the device handling reach the main window. The
-// worker never touches a window: it posts messages that the window handles
+// worker never touches a window: it posts events that the window handles
 // later on its own thread, and asks it to disable or enable itself and to
 // show the settings page's controls. Every call here may come from the
 // worker thread.
@@ -12,46 +12,42 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <variant>
 #include <vector>
+
+#include "robot/TransferOutcome.h"
 
 namespace vok {
 
-enum WindowMessage : std::uint32_t {
-    WM_TRANSFER_STATUS = 0x8003,
-    WM_ROBOT_RESCAN = 0x8004,
-    WM_ROBOT_LOST = 0x8005,
-    WM_ROBOT_INFO = 0x8014,
+// The robot's values, read once it is connected: the two trim bytes of its
+// straight running, its battery and motor types and the raw supply voltage.
+struct RobotInformation {
+    std::uint8_t trim1 = 0;
+    std::uint8_t trim2 = 0;
+    std::uint8_t batteryType = 0;
+    std::uint8_t motorType = 0;
+    std::uint8_t rawVoltage = 0;
+    friend bool operator==(const RobotInformation&, const RobotInformation&) = default;
 };
 
-// wParam of WM_TRANSFER_STATUS.
-enum TransferStatus : std::uint32_t {
-    STATUS_INFO_READ = 0,
-    STATUS_STARTED = 1,
-    STATUS_FINISHED = 2,
-    STATUS_FINISHED_DETACH = 3,
-    STATUS_FAILED = 4,   // the robot did not take a write; lParam the kind
-    STATUS_NOT_SENT = 5, // the chart's program would lose symbols; lParam its ProgramFit
+// A robot was plugged in a second ago: search for it again.
+struct RobotRescan {
+    friend bool operator==(const RobotRescan&, const RobotRescan&) = default;
 };
 
-// lParam of WM_TRANSFER_STATUS 1 and 4.
-enum TransferKind : std::uint32_t {
-    KIND_FLOWCHART = 0,
-    KIND_USER_SETTINGS = 1,
-    KIND_MACHINE_CODE = 3,
+// The robot was pulled out: let it go.
+struct RobotLost {
+    friend bool operator==(const RobotLost&, const RobotLost&) = default;
 };
 
-struct PostedMessage {
-    std::uint32_t message = 0;
-    std::uint32_t wParam = 0;
-    std::uint32_t lParam = 0;
-    friend bool operator==(const PostedMessage&, const PostedMessage&) = default;
-};
+// What the worker and the device handling post to the window.
+using RobotEvent = std::variant<TransferStatusReport, RobotInformation, RobotRescan, RobotLost>;
 
 class IRobotWindowPort {
 public:
     virtual ~IRobotWindowPort() = default;
     // Queued to the window's thread; never handled inside the call.
-    virtual void PostMessage(WindowMessage message, std::uint32_t wParam, std::uint32_t lParam) = 0;
+    virtual void Post(const RobotEvent& event) = 0;
     // No pupil input while a transfer runs.
     virtual void EnableMainWindow(bool enable) = 0;
     // The robot settings page shows its controls once the robot's values are in.
@@ -66,13 +62,11 @@ public:
     enum class Kind { Post, Enable, ShowControls };
     struct Entry {
         Kind kind = Kind::Post;
-        PostedMessage message;
+        RobotEvent event;
         bool enable = false;
     };
 
-    void PostMessage(WindowMessage message, std::uint32_t wParam, std::uint32_t lParam) override {
-        Push(Entry{Kind::Post, PostedMessage{message, wParam, lParam}, false});
-    }
+    void Post(const RobotEvent& event) override { Push(Entry{Kind::Post, event, false}); }
     void EnableMainWindow(bool enable) override { Push(Entry{Kind::Enable, {}, enable}); }
     void ShowRobotControls() override { Push(Entry{Kind::ShowControls, {}, false}); }
 

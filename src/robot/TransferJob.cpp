@@ -102,7 +102,7 @@ TransferJobResult RunTransferJob(const TransferJob& job, IHidBackend& backend, I
         while (!done() && std::chrono::steady_clock::now() < end) {
             if (auto entry = port.Take(std::chrono::milliseconds(20));
                 entry && entry->kind == RobotMessageQueue::Kind::Post)
-                presence.HandleMessage(entry->message);
+                presence.HandleEvent(entry->event);
             timer.FireDue([&](int id) { presence.OnTimer(id); });
         }
         return done();

@@ -1,15 +1,21 @@
 #pragma once
-// What became of the robot's information read or of a transfer, in typed
-// form: the worker's WM_TRANSFER_STATUS posts as the window and vok-cli act
-// on them, so that no caller has to read the message area to know whether
-// the robot took its program.
+// What became of the robot's information read or of a transfer, as the
+// worker posts it to the window and vok-cli, so that no caller has to read
+// the message area to know whether the robot took its program.
 
+#include <cstdint>
 #include <optional>
 
 #include "codegen/TNKProgramManager.h"
-#include "robot/RobotWindowPort.h"
 
 namespace vok {
+
+// What a transfer sends.
+enum TransferKind : std::uint32_t {
+    KIND_FLOWCHART = 0,
+    KIND_USER_SETTINGS = 1,
+    KIND_MACHINE_CODE = 3,
+};
 
 enum class TransferOutcome {
     InformationRead,   // the robot's initial information is in
@@ -34,10 +40,6 @@ struct TransferStatusReport {
     ProgramFit fit = ProgramFit::Fits;
     friend bool operator==(const TransferStatusReport&, const TransferStatusReport&) = default;
 };
-
-// The typed form of a WM_TRANSFER_STATUS post; nothing for any other message
-// or a status the worker never posts.
-std::optional<TransferStatusReport> ReadTransferStatus(const PostedMessage& message);
 
 // Whether the robot took the whole transfer.
 inline bool TransferSucceeded(TransferOutcome outcome) {

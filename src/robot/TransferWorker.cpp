@@ -68,7 +68,7 @@ public:
             if (ReadInitialInformation()) {
                 Guarded([&] { sh_->port->ShowRobotControls(); });
                 SetState(Idle);
-                Post(WM_TRANSFER_STATUS, STATUS_INFO_READ, 0);
+                Post(TransferStatusReport{TransferOutcome::InformationRead});
             }
             break;
         case RereadInfo:
@@ -87,7 +87,7 @@ public:
                 break;
             }
             Sending sending(*run_);
-            Post(WM_TRANSFER_STATUS, STATUS_STARTED, KIND_FLOWCHART);
+            Post(TransferStatusReport{TransferOutcome::Started, KIND_FLOWCHART});
             if (SendFlowchart(image))
                 DetachChoice();
             else
@@ -96,12 +96,12 @@ public:
         }
         case SendSettings: {
             Sending sending(*run_);
-            Post(WM_TRANSFER_STATUS, STATUS_STARTED, KIND_USER_SETTINGS);
+            Post(TransferStatusReport{TransferOutcome::Started, KIND_USER_SETTINGS});
             if (SendUserSettings()) {
                 // The robot takes new settings only after a restart, so it
                 // is always let go.
                 SetState(Idle);
-                Post(WM_TRANSFER_STATUS, STATUS_FINISHED_DETACH, 0);
+                Post(TransferStatusReport{TransferOutcome::FinishedAndDetach});
             } else {
                 Failed(KIND_USER_SETTINGS);
             }
@@ -109,7 +109,7 @@ public:
         }
         case SendMachineCode: {
             Sending sending(*run_);
-            Post(WM_TRANSFER_STATUS, STATUS_STARTED, KIND_MACHINE_CODE);
+            Post(TransferStatusReport{TransferOutcome::Started, KIND_MACHINE_CODE});
             if (SendMachineCodeBuffer())
                 DetachChoice();
             else
@@ -146,8 +146,8 @@ private:
         return true;
     }
 
-    bool Post(WindowMessage message, std::uint32_t wParam, std::uint32_t lParam) {
-        return Guarded([&] { sh_->port->PostMessage(message, wParam, lParam); });
+    bool Post(const RobotEvent& event) {
+        return Guarded([&] { sh_->port->Post(event); });
     }
     void SetState(int state) {
         Guarded([&] { sh_->state.store(state); });
@@ -192,7 +192,7 @@ private:
             return false;
         run_->progress.fetch_add(1);
         Sleep(AFTER_INFO_READ_MS);
-        return Post(WM_ROBOT_INFO, RobotInfoWParam(report), RobotInfoLParam(report));
+        return Post(ReadRobotInformation(report));
     }
 
     // The chart's program under the chart's lock; false once stopped.
@@ -210,8 +210,7 @@ private:
     void NotSent(ProgramFit fit) {
         Guarded([&] {
             sh_->state.store(Idle);
-            sh_->port->PostMessage(WM_TRANSFER_STATUS, STATUS_NOT_SENT,
-                                   static_cast<std::uint32_t>(fit));
+            sh_->port->Post(TransferStatusReport{TransferOutcome::NotSent, KIND_FLOWCHART, fit});
         });
     }
 
@@ -282,11 +281,11 @@ private:
     void DetachChoice() {
         Guarded([&] {
             if (sh_->page->afterTransfer.load() == AFTER_TRANSFER_KEEP) {
-                sh_->port->PostMessage(WM_TRANSFER_STATUS, STATUS_FINISHED, 0);
+                sh_->port->Post(TransferStatusReport{TransferOutcome::Finished});
                 sh_->state.store(Idle);
             } else {
                 sh_->state.store(Idle);
-                sh_->port->PostMessage(WM_TRANSFER_STATUS, STATUS_FINISHED_DETACH, 0);
+                sh_->port->Post(TransferStatusReport{TransferOutcome::FinishedAndDetach});
             }
         });
     }
@@ -300,7 +299,7 @@ private:
                 run_->windowDisabled = false;
             }
             sh_->state.store(Idle);
-            sh_->port->PostMessage(WM_TRANSFER_STATUS, STATUS_FAILED, kind);
+            sh_->port->Post(TransferStatusReport{TransferOutcome::Failed, kind});
         });
     }
 

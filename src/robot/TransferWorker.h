@@ -90,7 +90,7 @@ public:
     bool Transferring() const;
     std::uint64_t Progress() const;
     // The transfer command: the caller says what to send (the window asks
-    // TransferKindForPage). The flowchart and the user settings are taken
+    // the application's TransferKindForPage). The flowchart and the user settings are taken
     // only by an idle worker of an open robot, else the message area says
     // texts::kDeviceNotReady; the machine code is RequestMachineCodeTransfer.
     void RequestTransfer(TransferKind kind);

@@ -25,59 +25,10 @@
 #include "model/UidGenerator.h"
 #include "robot/UsbInterface.h"
 #include "robot/VirtualRobot.h"
+#include "support/QtTestFailure.h"
+#include "support/ScriptedPrompts.h"
 
 namespace vok::testing {
-
-class RecordingPrompts final : public IShellPrompts {
-public:
-    struct Shown {
-        std::string caption; // empty for the window's own caption
-        std::string text;
-        MessageIcon icon;
-        bool operator==(const Shown&) const = default;
-    };
-    std::vector<Shown> messages;
-    std::vector<std::string> questions;
-    std::vector<FileDialogSpec> openDialogs;
-    std::deque<bool> answers;                           // unscripted questions are answered No
-    std::deque<std::optional<std::string>> openChoices; // unscripted: cancelled
-
-    void MessageBox(const std::string& text, MessageIcon icon) override {
-        messages.push_back({{}, text, icon});
-    }
-    void MessageBoxCaptioned(const std::string& caption, const std::string& text,
-                             MessageIcon icon) override {
-        messages.push_back({caption, text, icon});
-    }
-    bool AskYesNo(const std::string& text) override {
-        questions.push_back(text);
-        if (answers.empty())
-            return false;
-        const bool answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    std::optional<std::string> ChooseOpenFile(const FileDialogSpec& dialog) override {
-        if (preset_) {
-            auto path = std::move(preset_);
-            preset_.reset();
-            return path;
-        }
-        openDialogs.push_back(dialog);
-        if (openChoices.empty())
-            return std::nullopt;
-        auto choice = openChoices.front();
-        openChoices.pop_front();
-        return choice;
-    }
-    std::optional<std::string> ChooseSaveFile(const FileDialogSpec&) override {
-        return std::nullopt;
-    }
-    void AnswerNextOpenWith(const std::string& path) override { preset_ = path; }
-
-private:
-    std::optional<std::string> preset_;
-};
 
 class FakeBrowser final : public IUrlOpener {
 public:
@@ -133,6 +84,10 @@ private:
 };
 
 struct ShellHost {
+    ShellHost() { WatchUnderQtTest(prompts, context.Chart().Lock()); }
+    ShellHost(const ShellHost&) = delete;
+    ShellHost& operator=(const ShellHost&) = delete;
+
     QTemporaryDir folder;
     VirtualRobot robot;
     PipeWatcher watcher;
@@ -140,7 +95,7 @@ struct ShellHost {
     QEVAAddrGenerator addresses;
     UidGenerator ids;
     NameTables names;
-    RecordingPrompts prompts;
+    ScriptedPrompts prompts;
     CEditorContext context{ChartServices{ids, addresses, names}, prompts};
     FakeBrowser browser;
     std::shared_ptr<ScaledSleeper> sleeper = std::make_shared<ScaledSleeper>(20);
@@ -188,12 +143,13 @@ struct ShellHost {
     }
 };
 
-// Picks a page as the pupil does: a click on its tab in the work area's strip.
-inline void SelectPage(CVOKDlg& window, int page) {
+// Picks a page as the pupil does: a click on its tab in the work area's strip
+// (0 flowchart, 1 robot settings, 2 report, from left to right).
+inline void SelectPage(CVOKDlg& window, int tabNumber) {
     CDlgWorkArea& area = window.WorkArea();
-    const QPoint tab(page * CTopTabManager::STRIP_WIDTH / CTopTabManager::TAB_COUNT + 20, 12);
+    const QPoint tab(tabNumber * CTopTabManager::STRIP_WIDTH / CTopTabManager::TAB_COUNT + 20, 12);
     QTest::mouseClick(&area, Qt::LeftButton, Qt::NoModifier, tab);
-    QTRY_COMPARE(window.View().selectedPage, page);
+    QTRY_COMPARE(window.View().selectedPage, static_cast<Page>(tabNumber));
 }
 
 // The commands the work area receives while it lives.

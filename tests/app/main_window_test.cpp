@@ -20,6 +20,7 @@
 #include "app/InformationArea.h"
 #include "app/MainMenu.h"
 #include "app/MessageAreaView.h"
+#include "app/PageTransfer.h"
 #include "app/ToolBar.h"
 #include "editor/CommandIds.h"
 
@@ -182,6 +183,40 @@ private slots:
         QCOMPARE(window.Menu().Menu(2)->menuAction()->isEnabled(), page == 0);
     }
 
+    // The flowchart page sends the chart, the robot settings page the user
+    // settings, the report page nothing; the first two show the robot's
+    // information, which is read again when they come up.
+    void eachPageSaysWhatItSendsAndWhetherItShowsTheRobot() {
+        struct Case {
+            Page page;
+            std::optional<TransferKind> kind;
+            bool showsRobot;
+        };
+        for (const Case& c : {Case{Page::Flowchart, KIND_FLOWCHART, true},
+                              Case{Page::RobotSettings, KIND_USER_SETTINGS, true},
+                              Case{Page::Report, std::nullopt, false},
+                              Case{static_cast<Page>(3), std::nullopt, false}}) {
+            QCOMPARE(TransferKindForPage(c.page), c.kind);
+            QCOMPARE(PageShowsRobotInformation(c.page), c.showsRobot);
+        }
+    }
+
+    // Picking the report page reads nothing from the robot; the robot
+    // settings page reads its information again.
+    void onlyThePagesShowingTheRobotReadItAgain() {
+        ShellHost host;
+        CVOKDlg& window = host.OpenShown();
+        QVERIFY(host.WaitConnected());
+        QVERIFY(QTest::qWaitFor([&] { return window.Robot().Worker().State() == Idle; }));
+        const int reads = host.robot.ReadCount();
+        SelectPage(window, 2);
+        // A re-read would have made the worker busy at once.
+        QCOMPARE(window.Robot().Worker().State(), Idle);
+        QCOMPARE(host.robot.ReadCount(), reads);
+        SelectPage(window, 1);
+        QVERIFY(QTest::qWaitFor([&] { return host.robot.ReadCount() == reads + 1; }));
+    }
+
     // A transfer disables the window and enables it again when it ends; the
     // edit and view menus stay grey on the pages that grey them.
     void editAndViewMenusStayGreyAfterATransfer_data() {
@@ -194,11 +229,11 @@ private slots:
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
         QVERIFY(host.WaitConnected());
-        QVERIFY(QTest::qWaitFor([&] { return window.Worker().State() == Idle; }));
+        QVERIFY(QTest::qWaitFor([&] { return window.Robot().Worker().State() == Idle; }));
         window.PageValues().afterTransfer = AFTER_TRANSFER_KEEP;
         SelectPage(window, page);
         // The robot settings page reads the robot's values again first.
-        QVERIFY(QTest::qWaitFor([&] { return window.Worker().State() == Idle; }));
+        QVERIFY(QTest::qWaitFor([&] { return window.Robot().Worker().State() == Idle; }));
         struct EnablingCounter : QObject {
             int changes = 0;
             bool eventFilter(QObject*, QEvent* event) override {
@@ -241,9 +276,8 @@ private slots:
         QVERIFY(start != 0);
         // The history's change refreshed the tool bar already.
         QVERIFY(window.ToolBar().Button(IDC_TB_UNDO)->isEnabled());
-        host.context.Chart().Select(start, true, 48, 48);
-        host.context.Chart().CopySelection();
-        window.ExecuteCommand(ID_EDIT_COPY); // forwarded, then the tool bar is refreshed
+        host.context.Select(start, true, 48, 48);
+        window.ExecuteCommand(ID_EDIT_COPY); // the clipboard's change refreshed the tool bar
         QVERIFY(window.ToolBar().Button(IDC_TB_PASTE)->isEnabled());
         emit window.Menu().Menu(1)->aboutToShow();
         QVERIFY(window.Menu().Action(ID_EDIT_UNDO)->isEnabled());
@@ -478,7 +512,7 @@ private slots:
         QVERIFY(window.Palette().isVisible());
         QVERIFY(window.ToolBar().Button(IDC_TB_CUT)->isVisible());
         QVERIFY(window.ToolBar().Button(IDC_TB_TRANSFER)->isVisible());
-        QCOMPARE(window.View().selectedPage, 0);
+        QCOMPARE(window.View().selectedPage, Page::Flowchart);
     }
 
     void exitAsksAboutUnsavedWork() {
@@ -493,13 +527,13 @@ private slots:
                  std::vector<std::string>{"未保存のデータがあります。終了しますか。"});
         QVERIFY(window.isVisible());
         QVERIFY(host.usb.IsOpen());
-        QVERIFY(window.Worker().IsRunning());
+        QVERIFY(window.Robot().Worker().IsRunning());
 
         host.prompts.answers = {true};
         window.close(); // the close box asks the same
         QCOMPARE(host.prompts.questions.size(), std::size_t(2));
         QVERIFY(!window.isVisible());
-        QVERIFY(!window.Worker().IsRunning()); // stopped before the window goes
+        QVERIFY(!window.Robot().Worker().IsRunning()); // stopped before the window goes
     }
 
     void typingIntoTheReportIsUnsavedWorkButFillingItIsNot() {
@@ -541,7 +575,7 @@ private slots:
         QVERIFY(host.Logged("テヌカとの通信を終了しました。"));
         QTRY_VERIFY(window.isEnabled());
         QVERIFY(!host.usb.IsOpen());
-        QVERIFY(!window.Worker().IsRunning());
+        QVERIFY(!window.Robot().Worker().IsRunning());
         QVERIFY(host.prompts.messages.empty()); // no forced-stop box
         // And the menu's exit works again at once.
         window.ExecuteCommand(ID_APP_EXIT);
@@ -567,7 +601,7 @@ private slots:
         QVERIFY(host.Logged("データ転送に失敗しました。"));
         QVERIFY(host.Logged("テヌカとの通信を終了しました。"));
         QVERIFY(!host.usb.IsOpen());
-        QVERIFY(!window.Worker().IsRunning());
+        QVERIFY(!window.Robot().Worker().IsRunning());
         QVERIFY(host.prompts.messages.empty());
         // Whatever the worker had left on its way changes nothing now.
         QTest::qWait(50);
@@ -588,7 +622,7 @@ private slots:
         window.close();
         QVERIFY(!window.isVisible());
         QVERIFY(host.prompts.questions.empty());
-        QVERIFY(!window.Worker().IsRunning());
+        QVERIFY(!window.Robot().Worker().IsRunning());
     }
 
     void exitWithoutChangesAsksNothing() {
@@ -613,7 +647,7 @@ private slots:
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
         QVERIFY(host.WaitConnected());
-        QVERIFY(QTest::qWaitFor([&] { return window.Worker().State() == Idle; }));
+        QVERIFY(QTest::qWaitFor([&] { return window.Robot().Worker().State() == Idle; }));
         window.PageValues().afterTransfer = AFTER_TRANSFER_KEEP;
         const QString path = host.folder.filePath(QStringLiteral("program.bin"));
         if (size >= 0)
@@ -631,7 +665,7 @@ private slots:
             QCOMPARE(host.prompts.messages.size(), std::size_t(1));
             QCOMPARE(QString::fromStdString(host.prompts.messages[0].text), message);
             QCOMPARE(host.context.MachineData().Loaded(), 0);
-            QCOMPARE(window.Worker().State(), int(Idle));
+            QCOMPARE(window.Robot().Worker().State(), int(Idle));
             QCoreApplication::processEvents();
             QCOMPARE(host.robot.ReportCount(), std::size_t(0));
             return;

@@ -141,15 +141,6 @@ private slots:
                      .has_value());
         QCOMPARE(mode, QFileDialog::AcceptSave);
     }
-
-    void presetAnswerIsUsedOnce() {
-        QtPrompts prompts("テヌカ制御エディタ");
-        prompts.AnswerNextOpenWith("/tmp/chart.xml");
-        QCOMPARE(prompts.ChooseOpenFile(FileDialogSpec{}),
-                 std::optional<std::string>("/tmp/chart.xml"));
-        WhenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
-        QVERIFY(!prompts.ChooseOpenFile(FileDialogSpec{}).has_value());
-    }
 };
 
 QTEST_MAIN(PromptsTest)

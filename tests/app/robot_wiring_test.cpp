@@ -56,7 +56,7 @@ private slots:
         QCOMPARE(window.PageValues().trimPosition.load(), -6);
         QCOMPARE(window.InformationArea().Display().voltage.voltageLine,
                  std::string(" 電源電圧：2.9 v\n\n"));
-        QVERIFY(window.WatchingDevices());
+        QVERIFY(window.Robot().WatchingDevices());
     }
 
     void startWithoutTheRobot() {
@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(LinesOf(host), (std::vector<std::string>{"起動しました", "USBの準備に成功しました",
                                                           "テヌカが見つかりませんでした"}));
         QVERIFY(!window.InformationArea().Display().connected);
-        QVERIFY(!window.Worker().IsRunning());
+        QVERIFY(!window.Robot().Worker().IsRunning());
         window.RequestTransfer();
         QCOMPARE(host.Lines().back(), std::string("デバイスの準備が完了していません。"));
     }
@@ -75,7 +75,7 @@ private slots:
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
         QVERIFY(host.WaitConnected());
-        QVERIFY(QTest::qWaitFor([&] { return window.Worker().State() == Idle; }));
+        QVERIFY(QTest::qWaitFor([&] { return window.Robot().Worker().State() == Idle; }));
         // A chart the checks find nothing in: the transfer says what it
         // always said, and nothing more.
         const ObjectId start = host.context.PlaceSymbol(KIND_START, 48, 48);
@@ -106,19 +106,19 @@ private slots:
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
         QVERIFY(host.WaitConnected());
-        QVERIFY(QTest::qWaitFor([&] { return window.Worker().State() == Idle; }));
+        QVERIFY(QTest::qWaitFor([&] { return window.Robot().Worker().State() == Idle; }));
         window.ToolBar().AfterTransferList()->setCurrentIndex(0); // "転送後取り外さない"
 
         window.ExecuteCommand(ID_TRANSFER);
         QVERIFY(QTest::qWaitFor([&] { return host.Logged(kFinished); }, 10000));
-        QVERIFY(QTest::qWaitFor([&] { return window.Worker().State() == Idle; }));
+        QVERIFY(QTest::qWaitFor([&] { return window.Robot().Worker().State() == Idle; }));
         QCoreApplication::processEvents();
         QVERIFY(host.usb.IsOpen());
         QVERIFY(!host.Logged(kClosed));
 
         // The settings page's transfer always lets the robot go.
         SelectPage(window, 1);
-        QVERIFY(QTest::qWaitFor([&] { return window.Worker().State() == Idle; }));
+        QVERIFY(QTest::qWaitFor([&] { return window.Robot().Worker().State() == Idle; }));
         const std::size_t before = host.Lines().size();
         QTest::keyClick(&window.MessageArea(), Qt::Key_F8);
         QVERIFY(QTest::qWaitFor([&] { return host.Logged(kClosed); }, 10000));
@@ -132,7 +132,7 @@ private slots:
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
         QVERIFY(host.WaitConnected());
-        QVERIFY(window.WatchingDevices());
+        QVERIFY(window.Robot().WatchingDevices());
         const std::size_t before = host.Lines().size();
 
         host.robot.Unplug();
@@ -175,15 +175,15 @@ private slots:
     }
 
     void workerCallsArriveOnTheWindowsThreadInOrder() {
-        std::vector<PostedMessage> handled;
+        std::vector<RobotEvent> handled;
         std::vector<bool> enables;
         int shows = 0;
         bool allOnThisThread = true;
         QThread* const gui = QThread::currentThread();
         QtRobotWindowPort port(
-            QtRobotWindowPort::Handlers{[&](const PostedMessage& m) {
+            QtRobotWindowPort::Handlers{[&](const RobotEvent& e) {
                                             allOnThisThread &= QThread::currentThread() == gui;
-                                            handled.push_back(m);
+                                            handled.push_back(e);
                                         },
                                         [&](bool e) {
                                             allOnThisThread &= QThread::currentThread() == gui;
@@ -195,8 +195,8 @@ private slots:
                                         }});
         std::thread worker([&] {
             port.EnableMainWindow(false);
-            for (std::uint32_t i = 0; i < 50; ++i)
-                port.PostMessage(WM_TRANSFER_STATUS, i, i + 1);
+            for (std::uint8_t i = 0; i < 50; ++i)
+                port.Post(RobotInformation{i, 0, 0, 0, static_cast<std::uint8_t>(i + 1)});
             port.ShowRobotControls();
             port.EnableMainWindow(true);
         });
@@ -205,8 +205,9 @@ private slots:
         QVERIFY(handled.empty());
         QTRY_COMPARE(enables.size(), std::size_t(2));
         QCOMPARE(handled.size(), std::size_t(50));
-        for (std::uint32_t i = 0; i < 50; ++i)
-            QCOMPARE(handled[i], (PostedMessage{WM_TRANSFER_STATUS, i, i + 1}));
+        for (std::uint8_t i = 0; i < 50; ++i)
+            QVERIFY((handled[i] ==
+                     RobotEvent{RobotInformation{i, 0, 0, 0, static_cast<std::uint8_t>(i + 1)}}));
         QCOMPARE(enables, (std::vector<bool>{false, true}));
         QCOMPARE(shows, 1);
         QVERIFY(allOnThisThread);

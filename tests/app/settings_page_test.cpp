@@ -16,6 +16,7 @@
 #include <mutex>
 #include <vector>
 
+#include "app/PageTransfer.h"
 #include "app/SettingsPage.h"
 #include "codegen/MachineData.h"
 #include "model/MessageLog.h"
@@ -25,7 +26,6 @@
 #include "robot/TransferWorker.h"
 #include "robot/UsbInterface.h"
 #include "robot/VirtualRobot.h"
-#include "robot/WorkAreaPages.h"
 
 using namespace vok;
 
@@ -61,12 +61,12 @@ public:
     std::atomic<int> disables{0};
     std::atomic<bool> enabled{true};
 
-    void PostMessage(WindowMessage message, std::uint32_t w, std::uint32_t l) override {
+    void Post(const RobotEvent& event) override {
         QMetaObject::invokeMethod(
             this,
-            [this, message, w, l] {
+            [this, event] {
                 if (presence_)
-                    presence_->HandleMessage(PostedMessage{message, w, l});
+                    presence_->HandleEvent(event);
             },
             Qt::QueuedConnection);
     }
@@ -105,7 +105,7 @@ struct Rig {
         page.SetKeyRouter([this](const QKeyEvent& key) {
             routed.push_back(key.key());
             if (key.key() == Qt::Key_F8) {
-                if (auto kind = TransferKindForPage(PAGE_SETTINGS))
+                if (auto kind = TransferKindForPage(Page::RobotSettings))
                     worker.RequestTransfer(*kind);
             }
         });
@@ -398,7 +398,7 @@ private slots:
 
         // Pulled out: the removal detaches it again.
         rig.robot.Unplug();
-        rig.presence.HandleMessage(PostedMessage{WM_ROBOT_LOST, 0, 0});
+        rig.presence.HandleEvent(RobotLost{});
         VerifyHiddenAndReset(rig);
 
         // Plugged in with other values: those show.

@@ -25,7 +25,7 @@ class ToolBarTest : public QObject {
 
 private slots:
     void buttonsSeparatorsAndTipsAreWhereTheyBelong() {
-        RecordingPrompts prompts;
+        ScriptedPrompts prompts;
         RobotPageValues values;
         CDlgToolBar bar(prompts, values);
         QVERIFY(prompts.messages.empty()); // every picture loaded
@@ -68,7 +68,7 @@ private slots:
     }
 
     void afterTransferListStartsAtDetachAndIsMirrored() {
-        RecordingPrompts prompts;
+        ScriptedPrompts prompts;
         RobotPageValues values;
         values.afterTransfer = AFTER_TRANSFER_KEEP;
         CDlgToolBar bar(prompts, values);
@@ -87,7 +87,7 @@ private slots:
     }
 
     void transferAndDetachStartDisabled() {
-        RecordingPrompts prompts;
+        ScriptedPrompts prompts;
         RobotPageValues values;
         CDlgToolBar bar(prompts, values);
         QVERIFY(!bar.Button(IDC_TB_TRANSFER)->isEnabled());
@@ -111,7 +111,7 @@ private slots:
         QFETCH(bool, undo);
         QFETCH(bool, whole);
         QFETCH(bool, robot);
-        RecordingPrompts prompts;
+        ScriptedPrompts prompts;
         RobotPageValues values;
         CDlgToolBar bar(prompts, values);
         bar.RefreshToolBar(ToolBarState{paste, undo, whole, robot});
@@ -139,11 +139,11 @@ private slots:
         QFETCH(int, page);
         QFETCH(bool, editing);
         QFETCH(bool, transfer);
-        RecordingPrompts prompts;
+        ScriptedPrompts prompts;
         RobotPageValues values;
         CDlgToolBar bar(prompts, values);
-        bar.ShowButtonsForPage(2);
-        bar.ShowButtonsForPage(page);
+        bar.ShowButtonsForPage(Page::Report);
+        bar.ShowButtonsForPage(static_cast<Page>(page));
         for (int id : {IDC_TB_CUT, IDC_TB_COPY, IDC_TB_PASTE, IDC_TB_UNDO, IDC_TB_NORMAL_VIEW,
                        IDC_TB_WHOLE_VIEW})
             QCOMPARE(bar.Button(id)->isVisibleTo(&bar), editing);
@@ -152,13 +152,13 @@ private slots:
             QVERIFY(bar.Button(id)->isVisibleTo(&bar));
         QVERIFY(bar.AfterTransferList()->isVisibleTo(&bar));
         QVERIFY(bar.Separator(IDC_TB_SEPARATOR_EDIT)->isVisibleTo(&bar));
-        // Another page value changes nothing.
-        bar.ShowButtonsForPage(7);
+        // A value that is no page changes nothing.
+        bar.ShowButtonsForPage(static_cast<Page>(7));
         QCOMPARE(bar.Button(IDC_TB_CUT)->isVisibleTo(&bar), editing);
     }
 
     void clickPostsTheButtonsCommand() {
-        RecordingPrompts prompts;
+        ScriptedPrompts prompts;
         RobotPageValues values;
         CDlgToolBar bar(prompts, values);
         bar.show();
@@ -176,7 +176,7 @@ private slots:
     }
 
     void buttonsStayInFrameZeroUnderTheMouse() {
-        RecordingPrompts prompts;
+        ScriptedPrompts prompts;
         RobotPageValues values;
         CDlgToolBar bar(prompts, values);
         GUIButton* open = bar.Button(IDC_TB_OPEN);
@@ -187,7 +187,7 @@ private slots:
     }
 
     void missingPictureIsReportedOncePerButton() {
-        RecordingPrompts prompts;
+        ScriptedPrompts prompts;
         RobotPageValues values;
         CDlgToolBar bar(prompts, values, nullptr, [](GUIButton& button, int id) {
             return id != 181 && id != 187 && button.LoadPicture(id);

@@ -21,13 +21,17 @@
 #include "model/SettingsDialogs.h"
 #include "model/UidGenerator.h"
 #include "support/ScriptedPrompts.h"
+#include "support/TempDir.h"
 
 namespace vok::testing::editing {
 
-class RecordingWindow : public IWindowPort {
+// The main window's title as the context's observers hear it.
+class RecordingWindow : public IContextObserver {
 public:
     std::vector<std::string> titles;
-    void SetTitle(const std::string& title) override { titles.push_back(title); }
+    void OnDocumentStateChanged(const DocumentState& state) override {
+        titles.push_back(state.title);
+    }
     std::string Current() const { return titles.empty() ? std::string() : titles.back(); }
 };
 
@@ -119,6 +123,9 @@ public:
         Heard("history");
         depths.push_back(depth);
     }
+    void OnClipboardChanged(bool holdsCopies) override {
+        Heard(holdsCopies ? "clipboard" : "clipboard emptied");
+    }
     void OnLogLineAdded(const std::string& line) override {
         Heard("log");
         lines.push_back(line);
@@ -140,29 +147,6 @@ private:
 
 inline const std::string kBase = "テヌカ制御エディタ　　";
 inline const std::string kUntitledTitle = kBase + "新規フローチャート";
-
-// A directory of its own for one test's files, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "vok-ctx-XXXXXX").string();
-        if (::mkdtemp(tmpl.data()))
-            path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    bool Ok() const { return !path_.empty(); }
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 inline std::string ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -216,13 +200,14 @@ struct ContextSession {
     ContextSession() {
         context.SetSettingsDialogs(&dialogs);
         context.SetScrollPort(&scroll);
+        context.AddObserver(&window);
         prompts.WatchChartLock(&context.Chart().Lock());
         dialogs.WatchChartLock(&context.Chart().Lock());
         context.Log().Bind();
     }
     ContextSession(const ContextSession&) = delete;
     ContextSession& operator=(const ContextSession&) = delete;
-    virtual ~ContextSession() = default;
+    virtual ~ContextSession() { context.RemoveObserver(&window); }
 
     CFlowObjectManager& chart() { return context.Chart(); }
 
@@ -235,7 +220,7 @@ struct ContextSession {
             return 0;
         const Point s = a->Connectors().Find(key)->Anchor();
         const Point e = b->Connectors().Find(CONNECTOR_IN)->Anchor();
-        chart().BeginLine(key, from, s.x, s.y);
+        context.BeginLine(key, from, s.x, s.y);
         for (auto p : bends)
             context.AddLinePoint(p.x, p.y);
         return context.CompleteLine(to, e.x, e.y);
@@ -289,7 +274,7 @@ struct ContextSession {
     RecordingWindow window;
     ScriptedSettingsDialogs dialogs;
     RecordingScroll scroll;
-    CEditorContext context{ChartServices{ids, addresses, names}, prompts, &window};
+    CEditorContext context{ChartServices{ids, addresses, names}, prompts};
 };
 
 class EditorContextTest : public ::testing::Test, public ContextSession {};

@@ -2,6 +2,7 @@
 // recorded edits with their undo, and the four file commands, driven through
 // scripted prompts the way the work area drives them.
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <future>
@@ -85,16 +86,6 @@ TEST_F(EditorContext, PlacementThatFailsRecordsNothingAndStaysClean) {
     EXPECT_EQ(context.History().Count(), 0u);
     EXPECT_EQ(context.Dirty(), 0);
     EXPECT_EQ(window.Current(), kUntitledTitle);
-}
-
-TEST_F(EditorContext, InstanceIsTheRegisteredContextUntilItGoes) {
-    EXPECT_EQ(CEditorContext::Instance(), nullptr);
-    {
-        ContextSession other;
-        CEditorContext::SetInstance(&other.context);
-        EXPECT_EQ(CEditorContext::Instance(), &other.context);
-    }
-    EXPECT_EQ(CEditorContext::Instance(), nullptr);
 }
 
 TEST_F(EditorContext, IsSelectedAnswersTheSelectionSize) {
@@ -368,6 +359,7 @@ TEST_F(EditorContext, DoublesFailWhenCalledUnderTheChartLock) {
         [&] { prompts.AskYesNo("x"); },
         [&] { prompts.ChooseOpenFile({}); },
         [&] { prompts.ChooseSaveFile({}); },
+        [&] { prompts.MessageBoxCaptioned("y", "x", MessageIcon::None); },
         [&] { dialogs.EditOperation({}); },
         [&] { dialogs.EditSensor(0); },
         [&] { dialogs.EditLoopBegin("2"); },
@@ -382,6 +374,7 @@ TEST_F(EditorContext, DoublesFailWhenCalledUnderTheChartLock) {
         }
         EXPECT_EQ(failuresOf(calls[i]), 0) << i << " once released";
     }
+    EXPECT_EQ(prompts.callsUnderLock, 5); // the five prompts, each once
 
     // Held by another thread, the lock does not count against this one.
     std::promise<void> held, done;
@@ -407,7 +400,7 @@ TEST_F(EditorContext, TenthBendPointShowsItsMessageAndKeepsTheLineGoing) {
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(
         prompts.messages[0],
-        (ScriptedPrompts::Shown{"ラインの途中ポイントが最大数を超えました。", MessageIcon::None}));
+        (ScriptedPrompts::Shown{"ラインの途中ポイントが最大数を超えました。", MessageIcon::None, {}}));
     EXPECT_TRUE(context.Chart().IsDrawingLine());
     EXPECT_EQ(context.AddLinePoint(300, 300), 1);
 }
@@ -779,10 +772,63 @@ protected:
     ContextNotifications() {
         observer.watched = &context.Chart().Lock();
         context.AddObserver(&observer);
+        // A new observer hears the document's state at once.
+        EXPECT_EQ(observer.events, (Events{"document"}));
+        EXPECT_EQ(observer.states.back().title, kUntitledTitle);
+        observer.Clear();
     }
     using Events = std::vector<std::string>;
     RecordingObserver observer;
 };
+
+// The work area's gestures, copying and selecting all go through the context
+// as well, so whoever follows the chart hears of them.
+TEST_F(ContextNotifications, GesturesCopyingAndSelectingAllAreTold) {
+    const ObjectId a = context.PlaceSymbol(KIND_FWD, 96, 96);
+    const ObjectId b = context.PlaceSymbol(KIND_FWD, 96, 192);
+    auto heard = [&](const char* what) {
+        return std::find(observer.events.begin(), observer.events.end(), what) !=
+               observer.events.end();
+    };
+
+    observer.Clear();
+    context.SelectAll();
+    EXPECT_EQ(observer.events, (Events{"selection"}));
+    observer.Clear();
+    context.CopySelection();
+    EXPECT_EQ(observer.events, (Events{"clipboard"}));
+    observer.Clear();
+    context.CopySelection(); // the clipboard was full already
+    EXPECT_TRUE(observer.events.empty());
+
+    context.Select(a, true, 96 + 10, 96 + 10);
+    context.StartMove();
+    observer.Clear();
+    context.MoveSelectionTo(96 + 58, 96 + 10);
+    EXPECT_TRUE(heard("chart"));
+    observer.Clear();
+    EXPECT_EQ(context.CompleteMove(), 1);
+    EXPECT_TRUE(heard("history"));
+
+    observer.Clear();
+    context.StartBand(0, 0);
+    context.TrackBand(24 * 20, 24 * 20);
+    context.FinishBand();
+    EXPECT_TRUE(heard("selection"));
+    EXPECT_EQ(chart().Selection().size(), 2u);
+
+    const Point from = chart().FindObject(b)->Connectors().Find(CONNECTOR_NEXT)->Anchor();
+    observer.Clear();
+    context.BeginLine(CONNECTOR_NEXT, b, from.x, from.y);
+    EXPECT_TRUE(heard("selection")); // a line begun clears the selection
+    observer.Clear();
+    context.TrackLine(from.x + 48, from.y + 48);
+    ASSERT_EQ(context.AddLinePoint(from.x + 48, from.y + 48), 1);
+    EXPECT_TRUE(heard("chart"));
+    observer.Clear();
+    context.StepBackLine();
+    EXPECT_TRUE(heard("chart"));
+}
 
 TEST_F(ContextNotifications, EachEditTellsWhatItChanged) {
     const ObjectId a = context.PlaceSymbol(KIND_FWD, 96, 96);
@@ -799,9 +845,9 @@ TEST_F(ContextNotifications, EachEditTellsWhatItChanged) {
 
     observer.Clear();
     ASSERT_NE(Link(a, CONNECTOR_NEXT, b), 0);
-    // The line was begun on the chart directly (which clears the selection);
-    // the context tells of the completed line.
-    EXPECT_EQ(observer.events, (Events{"chart", "history"}));
+    // The line begun (the line in progress, the selection cleared), then
+    // the completed line with its step.
+    EXPECT_EQ(observer.events, (Events{"chart", "selection", "chart", "history"}));
 
     observer.Clear();
     dialogs.operationAnswers.push_back(OperationChoice{1, 2, "2"});
@@ -915,10 +961,10 @@ TEST_F(ContextNotifications, ObserversMayCallBackAndLeave) {
 TEST(ViewStateDefaults, StartAsTheEditorDoes) {
     const ViewState v;
     EXPECT_EQ(v.wholeView, 0);
-    EXPECT_EQ(v.mouseMode, 0);
+    EXPECT_EQ(v.mouseMode, MouseMode::Idle);
     EXPECT_EQ(v.scrollX, 0);
     EXPECT_EQ(v.scrollY, 0);
-    EXPECT_EQ(v.selectedPage, 0);
+    EXPECT_EQ(v.selectedPage, Page::Flowchart);
     EXPECT_EQ(v.windowSizeSet, 0);
     EXPECT_EQ(v.windowWidth, 1024);
     EXPECT_EQ(v.windowHeight, 768);

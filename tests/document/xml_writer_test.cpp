@@ -530,7 +530,7 @@ TEST(AtomicFile, ASaveKilledBeforeItsRenameLeavesNoTemporaryForGood) {
         bool leftBehind; // a named temporary remains until the next save
     };
     TempDir probe;
-    const bool unnamedFiles = OffersUnnamedFiles(probe.Path().string());
+    const bool unnamedFiles = OffersUnnamedFiles(probe.Path());
     const Case cases[] = {
         {"unnamed, killed at sync", {sys.write, killedAtSync, sys.rename, true}, !unnamedFiles},
         {"unnamed, killed at rename", {sys.write, sys.fsync, killedAtRename, true}, true},

@@ -30,70 +30,38 @@
 #include "model/NameTables.h"
 #include "model/QEVAAddrGenerator.h"
 #include "model/UidGenerator.h"
+#include "support/QtTestFailure.h"
+#include "support/ScriptedPrompts.h"
 
 namespace vok::editortest {
 
 class RecordingHost : public IEditorHost {
 public:
-    int statusRefreshes = 0;
-    int toolBarRefreshes = 0;
     int focusRequests = 0;
     std::vector<Point> cursorCells;
-    std::vector<int> pages;
+    std::vector<Page> pages;
     std::vector<bool> menusEnabled;
     QWidget* parent = nullptr;
 
-    void RefreshStatusCounters() override { ++statusRefreshes; }
     void ShowCursorCell(int x, int y) override { cursorCells.push_back({x, y}); }
-    void OnPageChanged(int page) override { pages.push_back(page); }
+    void OnPageChanged(Page page) override { pages.push_back(page); }
     void SetEditAndViewMenusEnabled(bool enabled) override { menusEnabled.push_back(enabled); }
-    void RefreshToolBar() override { ++toolBarRefreshes; }
     void FocusMainWindow() override { ++focusRequests; }
     QWidget* DialogParent() override { return parent; }
 };
 
-// Message boxes and questions recorded, answers scripted. A call made while
-// the chart's lock is held is counted: nothing may wait for the pupil then.
-class RecordingPrompts : public IPrompts {
+// What the context told of its changes, counted: the window's counters, tool
+// bar and menus follow these alone.
+class HeardChanges : public IContextObserver {
 public:
-    std::vector<std::string> messages;
-    std::vector<std::string> questions;
-    std::deque<bool> answers;
-    std::deque<std::optional<std::string>> openChoices;
-    std::deque<std::optional<std::string>> saveChoices;
-    int callsUnderLock = 0;
-    const ChartLock* watched = nullptr;
-
-    void MessageBox(const std::string& text, MessageIcon) override {
-        Called();
-        messages.push_back(text);
-    }
-    bool AskYesNo(const std::string& text) override {
-        Called();
-        questions.push_back(text);
-        return Next(answers).value_or(false);
-    }
-    std::optional<std::string> ChooseOpenFile(const FileDialogSpec&) override {
-        Called();
-        return Next(openChoices).value_or(std::nullopt);
-    }
-    std::optional<std::string> ChooseSaveFile(const FileDialogSpec&) override {
-        Called();
-        return Next(saveChoices).value_or(std::nullopt);
-    }
-
-private:
-    void Called() {
-        if (watched && watched->HeldByThisThread())
-            ++callsUnderLock;
-    }
-    template <class T> static std::optional<T> Next(std::deque<T>& queue) {
-        if (queue.empty())
-            return std::nullopt;
-        T value = queue.front();
-        queue.pop_front();
-        return value;
-    }
+    int chart = 0;
+    int selection = 0;
+    int history = 0;
+    int clipboard = 0;
+    void OnChartChanged() override { ++chart; }
+    void OnSelectionChanged() override { ++selection; }
+    void OnHistoryChanged(std::size_t) override { ++history; }
+    void OnClipboardChanged(bool) override { ++clipboard; }
 };
 
 class RecordingReportPage : public IReportPage {
@@ -182,7 +150,8 @@ struct EditorRig {
 
     explicit EditorRig(QSize paneArea = QSize(CLIENT_WIDTH, PANE_HEIGHT)) {
         QuietenGrabNotices();
-        prompts.watched = &context.Chart().Lock();
+        testing::WatchUnderQtTest(prompts, context.Chart().Lock());
+        context.AddObserver(&heard);
         context.Log().Bind();
         host.parent = &window;
         window.resize(paneArea);
@@ -196,6 +165,7 @@ struct EditorRig {
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
     ~EditorRig() {
+        context.RemoveObserver(&heard);
         // The pages belong to the rig, not to the work area.
         report.page.setParent(nullptr);
         settingsPage.setParent(nullptr);
@@ -270,10 +240,11 @@ struct EditorRig {
     UidGenerator ids;
     QEVAAddrGenerator addresses;
     NameTables names;
-    RecordingPrompts prompts;
+    testing::ScriptedPrompts prompts;
     CEditorContext context{ChartServices{ids, addresses, names}, prompts};
     ViewState view;
     RecordingHost host;
+    HeardChanges heard;
     RecordingReportPage report;
     QWidget settingsPage;
     QWidget window;

@@ -29,7 +29,7 @@ private slots:
     void undoWithoutHistorySaysSoAndUndoWhileDraggingWaits() {
         EditorRig rig;
         rig.workArea->ExecuteCommand(ID_EDIT_UNDO);
-        QCOMPARE(rig.prompts.messages, std::vector<std::string>{texts::kNoHistory});
+        QCOMPARE(rig.prompts.MessageTexts(), std::vector<std::string>{texts::kNoHistory});
 
         const ObjectId id = rig.context.PlaceSymbol(KIND_FWD, 48, 48);
         rig.context.ClearSelection();
@@ -65,7 +65,7 @@ private slots:
         EditorRig rig;
         const ObjectId a = rig.context.PlaceSymbol(KIND_FWD, 48, 48);
         const ObjectId b = rig.context.PlaceSymbol(KIND_STOP, 240, 48);
-        const int refreshes = rig.host.statusRefreshes;
+        const int chartChanges = rig.heard.chart;
 
         rig.workArea->ExecuteCommand(ID_EDIT_SELECT_ALL);
         QCOMPARE(rig.chart().Selection(), (std::vector<ObjectId>{a, b}));
@@ -81,8 +81,10 @@ private slots:
         const std::size_t steps = rig.context.History().Count();
         rig.workArea->ExecuteCommand(ID_EDIT_DELETE);
         QCOMPARE(rig.context.History().Count(), steps);
-        // Copy, cut, paste and both deletes refresh the status counters.
-        QCOMPARE(rig.host.statusRefreshes, refreshes + 5);
+        // Cut, paste and the delete changed the chart, and the observers
+        // heard each; copying filled the clipboard, which they heard once.
+        QCOMPARE(rig.heard.chart, chartChanges + 3);
+        QCOMPARE(rig.heard.clipboard, 1);
     }
 
     void theTitleMarksUnsavedWork() {

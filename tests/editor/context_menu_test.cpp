@@ -85,7 +85,7 @@ private slots:
         // Draw a line from a to b by hand.
         rig.Click(rig.Client(96, 96));
         rig.Click(rig.Client(96, 240));
-        QCOMPARE(rig.view.mouseMode, 0);
+        QCOMPARE(rig.view.mouseMode, MouseMode::Idle);
         Q_UNUSED(a);
         Q_UNUSED(b);
 
@@ -156,7 +156,7 @@ private slots:
         rig.workArea->ExecuteCommand(ID_EDIT_COPY);
         RightClick(rig, rig.Client(400, 400), ID_EDIT_PASTE_HERE);
         QCOMPARE(
-            rig.prompts.messages,
+            rig.prompts.MessageTexts(),
             std::vector<std::string>{"貼り付けできません(開始は1つのフローチャートに1個です)"});
         QCOMPARE(rig.prompts.callsUnderLock, 0);
         QCOMPARE(rig.LiveIds().size(), std::size_t(1));

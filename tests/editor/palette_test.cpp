@@ -68,7 +68,7 @@ private slots:
         QCOMPARE(symbol->Bounds(), (Rect{96, 120, 192, 168}));
         QCOMPARE(rig.context.History().Count(), std::size_t(1));
         QCOMPARE(rig.context.Title(), before + "*");
-        QVERIFY(rig.host.statusRefreshes > 0);
+        QVERIFY(rig.heard.chart > 0);
         QCOMPARE(rig.view.paletteDragging, 0);
         QCOMPARE(rig.view.paletteCurrentItem, -1);
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
@@ -122,7 +122,7 @@ private slots:
             QVERIFY(rig.prompts.messages.empty());
             QCOMPARE(rig.LiveIds().size(), live + 1);
         } else {
-            QCOMPARE(rig.prompts.messages, std::vector<std::string>{message.toStdString()});
+            QCOMPARE(rig.prompts.MessageTexts(), std::vector<std::string>{message.toStdString()});
             QCOMPARE(rig.LiveIds().size(), live);
             QCOMPARE(rig.view.paletteCurrentItem, -1);
         }
@@ -324,10 +324,10 @@ private slots:
     }
 
     void aPictureThatDoesNotLoadLeavesThePaletteEmpty() {
-        RecordingPrompts prompts;
-        CFlowIconManager manager({{KIND_START, 145}, {KIND_END, 9999}});
+        testing::ScriptedPrompts prompts;
+        CFlowIconManager manager({145, 9999});
         QVERIFY(!manager.Load(prompts));
-        QCOMPARE(prompts.messages, std::vector<std::string>{texts::kPaletteLoadFailed});
+        QCOMPARE(prompts.MessageTexts(), std::vector<std::string>{texts::kPaletteLoadFailed});
         QCOMPARE(manager.ItemCount(), 0);
         QCOMPARE(manager.HitTest(40, 10), -1);
         CFlowIconManager complete;
@@ -336,6 +336,12 @@ private slots:
         QCOMPARE(complete.HitTest(40, 36 * 13 + 35), 13);
         QCOMPARE(complete.HitTest(80, 10), -1);
         QCOMPARE(complete.HitTest(40, 36 * 14), -1);
+        // Each item places the kind of its position; an empty palette none.
+        QCOMPARE(complete.ItemKind(0), int(KIND_START));
+        QCOMPARE(complete.ItemKind(11), int(KIND_SENSOR));
+        QCOMPARE(complete.ItemKind(13), int(KIND_LOOPEND));
+        QCOMPARE(complete.ItemKind(14), -1);
+        QCOMPARE(manager.ItemKind(0), -1);
     }
 };
 

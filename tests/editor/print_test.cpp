@@ -17,7 +17,7 @@
 #include "editor/ReportPage.h"
 #include "editor/ReportTexts.h"
 #include "render/report_print_tools.h"
-#include "report_test_world.h"
+#include "ReportWorld.h"
 
 using namespace vok;
 using vok::testing::ReportWorld;
@@ -202,7 +202,7 @@ private slots:
         QVERIFY(
             QString::fromStdString(shown.text).startsWith(QString::fromUtf8(texts::kPrintFailed)));
         QVERIFY(QString::fromStdString(shown.text).contains(pdf));
-        QCOMPARE(world.prompts.shownUnderChartLock, 0);
+        QCOMPARE(world.prompts.callsUnderLock, 0);
         // Nothing in the message area says that it printed.
         QVERIFY(world.context.Log().Lines() == linesBefore);
         // The pupil can try again once the folder is there.

@@ -14,7 +14,7 @@
 
 #include "editor/ReportPage.h"
 #include "render/ReportPrintDate.h"
-#include "report_test_world.h"
+#include "ReportWorld.h"
 
 using namespace vok;
 using vok::testing::ReportWorld;

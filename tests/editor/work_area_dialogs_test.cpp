@@ -242,7 +242,7 @@ private slots:
         rig.context.PlaceSymbol(KIND_END, 48, 240);
         rig.Click(rig.Client(96, 96));
         rig.Click(rig.Client(96, 240)); // a line from start to end
-        QCOMPARE(rig.view.mouseMode, 0);
+        QCOMPARE(rig.view.mouseMode, MouseMode::Idle);
         OnNextModal watch([](QWidget* w) { w->close(); }, OnNextModal::Dialog);
         rig.DoubleClick(rig.Client(600, 500));
         rig.DoubleClick(rig.Client(97, 170));

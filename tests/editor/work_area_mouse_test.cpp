@@ -25,7 +25,7 @@ private slots:
         const std::size_t steps = rig.context.History().Count();
 
         rig.Press(rig.Client(60, 60));
-        QCOMPARE(rig.view.mouseMode, 1);
+        QCOMPARE(rig.view.mouseMode, MouseMode::Moving);
         QCOMPARE(rig.chart().Selection(), std::vector<ObjectId>{id});
         // The move starts with the press: the first move carries it along.
         rig.Move(rig.Client(60 + 5, 60 + 30));
@@ -34,11 +34,11 @@ private slots:
         QCOMPARE(rig.BoundsOf(id), (Rect{96, 72, 192, 120}));
         QCOMPARE(rig.workArea->CursorConfined(), 1);
         rig.Release(rig.Client(60 + 50, 60 + 30));
-        QCOMPARE(rig.view.mouseMode, 0);
+        QCOMPARE(rig.view.mouseMode, MouseMode::Idle);
         QCOMPARE(rig.workArea->CursorConfined(), 0);
         QCOMPARE(rig.context.History().Count(), steps + 1);
         QVERIFY(rig.context.Title().ends_with("*"));
-        QVERIFY(rig.host.statusRefreshes > 0);
+        QVERIFY(rig.heard.chart > 0);
 
         rig.workArea->ExecuteCommand(ID_EDIT_UNDO);
         QCOMPARE(rig.BoundsOf(id), (Rect{48, 48, 144, 96}));
@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(rig.BoundsOf(id).left, 0);
         QCOMPARE(rig.BoundsOf(id).top, 240);
         rig.Release(QPoint(-300, rig.Client(250, 250).y()));
-        QCOMPARE(rig.view.mouseMode, 0);
+        QCOMPARE(rig.view.mouseMode, MouseMode::Idle);
     }
 
     void rubberBandsSelectTheSameWhicheverWayTheyAreDrawn_data() {
@@ -91,12 +91,12 @@ private slots:
         QCOMPARE(rig.chart().Selection(), std::vector<ObjectId>{touched});
 
         rig.Press(rig.Client(from.x(), from.y()));
-        QCOMPARE(rig.view.mouseMode, 2);
+        QCOMPARE(rig.view.mouseMode, MouseMode::Framing);
         QVERIFY(rig.chart().Selection().empty());
         QCOMPARE(rig.workArea->CursorConfined(), 1);
         rig.Move(rig.Client(to.x(), to.y()));
         rig.Release(rig.Client(to.x(), to.y()));
-        QCOMPARE(rig.view.mouseMode, 0);
+        QCOMPARE(rig.view.mouseMode, MouseMode::Idle);
         QCOMPARE(rig.workArea->CursorConfined(), 0);
         // The band's edge only touches the third symbol.
         QCOMPARE(rig.chart().Selection(), std::vector<ObjectId>{inside});
@@ -111,7 +111,7 @@ private slots:
         const std::size_t steps = rig.context.History().Count();
 
         rig.Click(rig.Client(97, 95));
-        QCOMPARE(rig.view.mouseMode, 3);
+        QCOMPARE(rig.view.mouseMode, MouseMode::Linking);
         QCOMPARE(rig.LastLogLine(), std::string(texts::kLineModeStarted));
         QCOMPARE(rig.workArea->CursorConfined(), 1);
         // The free end follows the pointer on the nearest grid point.
@@ -121,10 +121,10 @@ private slots:
         rig.Click(rig.Client(107, 203)); // remainders 11 and 11: down to (96, 192)
         rig.Click(rig.Client(276, 204)); // remainders 12 and 12: up to (288, 216)
         QCOMPARE(rig.chart().PendingLineInfo().points, (std::vector<Point>{{96, 192}, {288, 216}}));
-        QCOMPARE(rig.view.mouseMode, 3);
+        QCOMPARE(rig.view.mouseMode, MouseMode::Linking);
 
         rig.Click(rig.Client(291, 236)); // the end symbol's incoming connector
-        QCOMPARE(rig.view.mouseMode, 0);
+        QCOMPARE(rig.view.mouseMode, MouseMode::Idle);
         QCOMPARE(rig.workArea->CursorConfined(), 0);
         QCOMPARE(rig.LastLogLine(), std::string(texts::kLineModeEnded));
         QCOMPARE(rig.context.History().Count(), steps + 1);
@@ -148,10 +148,10 @@ private slots:
         QCOMPARE(rig.chart().PendingLineInfo().points.size(), std::size_t(9));
         QVERIFY(rig.prompts.messages.empty());
         rig.Click(rig.Client(48, 480));
-        QCOMPARE(rig.prompts.messages, std::vector<std::string>{texts::kTooManyBendPoints});
+        QCOMPARE(rig.prompts.MessageTexts(), std::vector<std::string>{texts::kTooManyBendPoints});
         QCOMPARE(rig.prompts.callsUnderLock, 0);
         QCOMPARE(rig.chart().PendingLineInfo().points.size(), std::size_t(8));
-        QCOMPARE(rig.view.mouseMode, 3);
+        QCOMPARE(rig.view.mouseMode, MouseMode::Linking);
         // The line goes on: the next click is a ninth bend point again.
         rig.Click(rig.Client(96, 480));
         QCOMPARE(rig.chart().PendingLineInfo().points.size(), std::size_t(9));
@@ -166,11 +166,11 @@ private slots:
         rig.Click(rig.Client(96, 192));
         rig.Click(rig.Client(192, 240));
         rig.Click(rig.Client(400, 400), Qt::RightButton);
-        QCOMPARE(rig.view.mouseMode, 3);
+        QCOMPARE(rig.view.mouseMode, MouseMode::Linking);
         QCOMPARE(rig.chart().PendingLineInfo().points, (std::vector<Point>{{96, 192}}));
         // With one bend point left the line is abandoned.
         rig.Click(rig.Client(400, 400), Qt::RightButton);
-        QCOMPARE(rig.view.mouseMode, 0);
+        QCOMPARE(rig.view.mouseMode, MouseMode::Idle);
         QVERIFY(!rig.chart().IsDrawingLine());
         QCOMPARE(rig.LastLogLine(), std::string(texts::kLineModeEnded));
         QCOMPARE(rig.workArea->CursorConfined(), 0);
@@ -184,14 +184,14 @@ private slots:
         rig.context.PlaceSymbol(KIND_START, 48, 48);
         rig.context.ClearSelection();
         rig.Click(rig.Client(96, 96));
-        QCOMPARE(rig.view.mouseMode, 3);
+        QCOMPARE(rig.view.mouseMode, MouseMode::Linking);
         // A click on the palette comes to the work area, at the drawing
         // area's nearest point.
         QTest::mouseClick(rig.palette, Qt::LeftButton, {}, rig.PaletteItem(3));
         QCOMPARE(rig.view.paletteDragging, 0);
         QCOMPARE(rig.chart().PendingLineInfo().points, (std::vector<Point>{{0, 96}}));
         rig.Click(rig.Client(400, 400), Qt::RightButton); // abandons the line
-        QCOMPARE(rig.view.mouseMode, 0);
+        QCOMPARE(rig.view.mouseMode, MouseMode::Idle);
         // Free again: the palette has its own clicks.
         QTest::mousePress(rig.palette, Qt::LeftButton, {}, rig.PaletteItem(3));
         QCOMPARE(rig.view.paletteDragging, 1);
@@ -226,7 +226,7 @@ private slots:
         QTRY_COMPARE(rig.view.scrollX, 0);
         QTRY_COMPARE(rig.view.scrollY, 0);
         rig.Release(QPoint(10, 24 + 10));
-        QCOMPARE(rig.view.mouseMode, 0);
+        QCOMPARE(rig.view.mouseMode, MouseMode::Idle);
     }
 
     void theCursorCellFollowsTheNearestGridPoint() {

@@ -225,7 +225,7 @@ private slots:
         const QPoint onStart(static_cast<int>(24 / divisor) + 10,
                              24 + static_cast<int>(24 / divisor) + 2);
         rig.Press(onStart);
-        QCOMPARE(rig.view.mouseMode, 0);
+        QCOMPARE(rig.view.mouseMode, MouseMode::Idle);
         rig.Move(onStart + QPoint(30, 30));
         rig.Release(onStart + QPoint(30, 30));
         QCOMPARE(rig.BoundsOf(start), (Rect{24, 24, 120, 72}));
@@ -256,8 +256,8 @@ private slots:
         QVERIFY(!rig.chart().Selection().empty());
 
         rig.Click(QPoint(128 + 10, 12)); // the robot settings tab
-        QCOMPARE(rig.view.selectedPage, 1);
-        QCOMPARE(rig.host.pages, std::vector<int>{1});
+        QCOMPARE(rig.view.selectedPage, Page::RobotSettings);
+        QCOMPARE(rig.host.pages, std::vector<Page>{Page::RobotSettings});
         QCOMPARE(rig.host.menusEnabled, std::vector<bool>{false});
         QVERIFY(rig.chart().Selection().empty());
         QVERIFY(rig.settingsPage.isVisible());
@@ -265,18 +265,19 @@ private slots:
         QVERIFY(!rig.workArea->VerticalBar()->isVisible());
 
         rig.Click(QPoint(256 + 10, 12)); // the report tab
-        QCOMPARE(rig.view.selectedPage, 2);
+        QCOMPARE(rig.view.selectedPage, Page::Report);
         QCOMPARE(rig.report.dateRefreshes, 1);
         QVERIFY(rig.report.page.isVisible());
         QVERIFY(!rig.settingsPage.isVisible());
 
         // The selected tab again changes nothing.
         rig.Click(QPoint(256 + 20, 12));
-        QCOMPARE(rig.host.pages, (std::vector<int>{1, 2}));
+        QCOMPARE(rig.host.pages, (std::vector<Page>{Page::RobotSettings, Page::Report}));
 
         rig.Click(QPoint(10, 12));
-        QCOMPARE(rig.view.selectedPage, 0);
-        QCOMPARE(rig.host.pages, (std::vector<int>{1, 2, 0}));
+        QCOMPARE(rig.view.selectedPage, Page::Flowchart);
+        QCOMPARE(rig.host.pages,
+                 (std::vector<Page>{Page::RobotSettings, Page::Report, Page::Flowchart}));
         QCOMPARE(rig.host.menusEnabled, (std::vector<bool>{false, false, true}));
         QVERIFY(!rig.report.page.isVisible());
         QVERIFY(rig.workArea->VerticalBar()->isVisible());

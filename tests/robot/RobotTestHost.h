@@ -140,16 +140,10 @@ struct RobotHost {
     FakeTimer timer;
     CRobotPresence presence;
 
-    // The transfer command as the window gives it on a page.
-    void TransferCommandOn(int shownPage) {
-        if (auto kind = TransferKindForPage(shownPage))
-            worker->RequestTransfer(*kind);
-    }
-
     bool windowEnabled = true;
     int windowDisables = 0;
     int controlsShown = 0;
-    std::vector<PostedMessage> handled;
+    std::vector<RobotEvent> handled;
 
     // Handles one queued entry as the window would.
     bool PumpOne(std::chrono::milliseconds wait) {
@@ -158,8 +152,8 @@ struct RobotHost {
             return false;
         switch (entry->kind) {
         case RobotMessageQueue::Kind::Post:
-            handled.push_back(entry->message);
-            presence.HandleMessage(entry->message);
+            handled.push_back(entry->event);
+            presence.HandleEvent(entry->event);
             break;
         case RobotMessageQueue::Kind::Enable:
             windowEnabled = entry->enable;

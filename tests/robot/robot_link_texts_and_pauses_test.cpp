@@ -72,7 +72,7 @@ TEST(RobotLinkTexts, TheMessageAreaLinesLetterForLetter) {
         {"flowchart, detached after the transfer",
          [](RobotHost& h) {
              StartWithRobot(h);
-             h.TransferCommandOn(0);
+             h.worker->RequestTransfer(KIND_FLOWCHART);
          },
          {"USBの準備に成功しました", "テヌカとの通信を開始しました",
           "テヌカから初期情報を読み込みました。",
@@ -82,7 +82,7 @@ TEST(RobotLinkTexts, TheMessageAreaLinesLetterForLetter) {
          [](RobotHost& h) {
              StartWithRobot(h);
              h.page.afterTransfer = AFTER_TRANSFER_KEEP;
-             h.TransferCommandOn(1);
+             h.worker->RequestTransfer(KIND_USER_SETTINGS);
          },
          {"USBの準備に成功しました", "テヌカとの通信を開始しました",
           "テヌカから初期情報を読み込みました。",
@@ -101,7 +101,8 @@ TEST(RobotLinkTexts, TheMessageAreaLinesLetterForLetter) {
         {"a transfer of another kind",
          [](RobotHost& h) {
              StartWithRobot(h);
-             h.port.PostMessage(WM_TRANSFER_STATUS, STATUS_STARTED, 2);
+             h.port.Post(
+                 TransferStatusReport{TransferOutcome::Started, static_cast<TransferKind>(2)});
          },
          {"USBの準備に成功しました", "テヌカとの通信を開始しました",
           "テヌカから初期情報を読み込みました。",
@@ -110,7 +111,7 @@ TEST(RobotLinkTexts, TheMessageAreaLinesLetterForLetter) {
          [](RobotHost& h) {
              h.robot.Unplug();
              h.presence.Start();
-             h.TransferCommandOn(0);
+             h.worker->RequestTransfer(KIND_FLOWCHART);
          },
          {"USBの準備に成功しました", "テヌカが見つかりませんでした",
           "デバイスの準備が完了していません。"}},
@@ -118,7 +119,7 @@ TEST(RobotLinkTexts, TheMessageAreaLinesLetterForLetter) {
          [](RobotHost& h) {
              StartWithRobot(h);
              h.robot.SetFailWrites(true);
-             h.TransferCommandOn(0);
+             h.worker->RequestTransfer(KIND_FLOWCHART);
          },
          {"USBの準備に成功しました", "テヌカとの通信を開始しました",
           "テヌカから初期情報を読み込みました。",

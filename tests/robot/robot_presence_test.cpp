@@ -53,7 +53,7 @@ TEST(RobotPresence, StartUpWithoutTheRobotThenPlugItIn) {
     ASSERT_TRUE(host.PumpUntilLogged(texts::kInfoRead));
     EXPECT_EQ(host.log.lines, (Lines{texts::kUsbReady, texts::kRobotNotFoundAtStart,
                                      texts::kRobotOpenedByRescan, texts::kInfoRead}));
-    EXPECT_EQ(host.handled.front(), (PostedMessage{WM_ROBOT_RESCAN, 0, 0}));
+    EXPECT_EQ(host.handled.front(), RobotEvent{RobotRescan{}});
 }
 
 TEST(RobotPresence, RescanThatFindsNothing) {
@@ -78,7 +78,7 @@ TEST(RobotPresence, UnplugWhileIdleDetaches) {
     DeviceEvent removal = host.robot.RemovalEvent();
     host.presence.OnDeviceChange(removal.eventType, &removal.data);
     ASSERT_TRUE(host.PumpUntilLogged(texts::kRobotClosed));
-    EXPECT_EQ(host.handled.back(), (PostedMessage{WM_ROBOT_LOST, 0, 0}));
+    EXPECT_EQ(host.handled.back(), RobotEvent{RobotLost{}});
     EXPECT_EQ(host.log.lines, Lines{texts::kRobotClosed});
     EXPECT_FALSE(host.usb.IsOpen());
     EXPECT_FALSE(host.worker->IsRunning());
@@ -128,7 +128,7 @@ TEST(RobotPresence, RescanWhileConnectedReopensWithoutRestartingTheWorker) {
 
     // The running worker sends through the re-opened device.
     host.page.afterTransfer = AFTER_TRANSFER_KEEP;
-    host.TransferCommandOn(PAGE_FLOWCHART);
+    host.worker->RequestTransfer(KIND_FLOWCHART);
     ASSERT_TRUE(host.PumpUntilLogged(texts::kTransferFinished));
     EXPECT_EQ(host.robot.ReportCount(), 34u);
     EXPECT_EQ(host.robot.ReadCount(), reads);

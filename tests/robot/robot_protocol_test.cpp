@@ -20,10 +20,8 @@ TEST(TrimTable, EveryPositionSurvivesTheRoundTripThroughTheRobotsInformation) {
         RobotReport info{};
         info[INFO_TRIM1] = block[8];
         info[INFO_TRIM2] = block[10];
-        std::uint32_t w = RobotInfoWParam(info);
-        EXPECT_EQ(PositionFromTrimBytes(static_cast<std::uint8_t>(w >> 24),
-                                        static_cast<std::uint8_t>(w >> 16)),
-                  p);
+        const RobotInformation read = ReadRobotInformation(info);
+        EXPECT_EQ(PositionFromTrimBytes(read.trim1, read.trim2), p);
     }
 }
 
@@ -84,15 +82,14 @@ TEST(Messages, UserSettingsBlockPairsEachValueWithItsComplement) {
         EXPECT_EQ(m[i], 0xFF) << i;
 }
 
-TEST(Messages, RobotInformationPacking) {
+TEST(Messages, RobotInformationIsReadFromItsBytes) {
     RobotReport r{};
     r[33] = 0x06;
     r[34] = 0xF9;
     r[35] = 0x02;
     r[36] = 0x8C;
     r[37] = 0x01;
-    EXPECT_EQ(RobotInfoWParam(r), 0x06F90201u);
-    EXPECT_EQ(RobotInfoLParam(r), 0x028Cu);
+    EXPECT_EQ(ReadRobotInformation(r), (RobotInformation{0x06, 0xF9, 0x02, 0x01, 0x8C}));
 }
 
 TEST(PageItems, BatteryAndMotorItemsMapBothWays) {

@@ -12,30 +12,14 @@
 #include "robot/MachineCodeFile.h"
 #include "robot/TransferJob.h"
 #include "support/CliRunner.h"
+#include "support/TempDir.h"
 
 namespace vok {
 namespace {
 
 using Lines = std::vector<std::string>;
+using testing::TempDir;
 namespace fs = std::filesystem;
-
-class TempDir {
-public:
-    TempDir() {
-        path_ = fs::temp_directory_path() /
-                ("vok-robot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
 
 void WriteBytes(const std::string& path, std::size_t size) {
     std::ofstream out(path, std::ios::binary);

@@ -16,36 +16,7 @@ using namespace std::chrono_literals;
 using testing::RobotHost;
 using Report = testing::RecordingView::Report;
 
-TEST(TransferOutcome, EveryStatusTheWorkerPostsHasItsTypedForm) {
-    struct Case {
-        PostedMessage message;
-        std::optional<TransferStatusReport> expected;
-    };
-    const Case cases[] = {
-        {{0x8003, 0, 0}, TransferStatusReport{TransferOutcome::InformationRead}},
-        {{0x8003, 1, 0}, TransferStatusReport{TransferOutcome::Started, KIND_FLOWCHART}},
-        {{0x8003, 1, 1}, TransferStatusReport{TransferOutcome::Started, KIND_USER_SETTINGS}},
-        {{0x8003, 1, 3}, TransferStatusReport{TransferOutcome::Started, KIND_MACHINE_CODE}},
-        {{0x8003, 2, 0}, TransferStatusReport{TransferOutcome::Finished}},
-        {{0x8003, 3, 0}, TransferStatusReport{TransferOutcome::FinishedAndDetach}},
-        {{0x8003, 4, 1}, TransferStatusReport{TransferOutcome::Failed, KIND_USER_SETTINGS}},
-        {{0x8003, 5, 1},
-         TransferStatusReport{TransferOutcome::NotSent, KIND_FLOWCHART,
-                              ProgramFit::TooManySymbols}},
-        {{0x8003, 5, 2},
-         TransferStatusReport{TransferOutcome::NotSent, KIND_FLOWCHART,
-                              ProgramFit::SymbolWithoutAddress}},
-        {{0x8003, 5, 0}, std::nullopt}, // not sent, for no reason: never posted
-        {{0x8003, 5, 3}, std::nullopt},
-        {{0x8003, 6, 0}, std::nullopt},
-        {{0x8014, 0, 0}, std::nullopt},
-        {{0x8005, 3, 0}, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << std::hex << c.message.message << " "
-                                          << c.message.wParam << " " << c.message.lParam);
-        EXPECT_EQ(ReadTransferStatus(c.message), c.expected);
-    }
+TEST(TransferOutcome, OnlyATransferTheRobotTookSucceeded) {
     EXPECT_TRUE(TransferSucceeded(TransferOutcome::Finished));
     EXPECT_TRUE(TransferSucceeded(TransferOutcome::FinishedAndDetach));
     EXPECT_FALSE(TransferSucceeded(TransferOutcome::Failed));
@@ -110,7 +81,7 @@ TEST(TransferOutcome, TheInformationReadIsReportedOnlyOnceAndNotForARereading) {
     host.robot.FailNextReads(2);
     host.StartConnected();
     const int reads = host.robot.ReadCount();
-    host.presence.OnPageChanged(PAGE_SETTINGS);
+    host.presence.RereadInformation();
     ASSERT_TRUE(host.Settle());
     EXPECT_EQ(host.robot.ReadCount(), reads + 1);
     EXPECT_EQ(host.view.reports, (std::vector<Report>{{{TransferOutcome::InformationRead}, true}}));

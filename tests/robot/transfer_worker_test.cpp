@@ -25,18 +25,6 @@ std::vector<RobotMessage> ProgramMessages(const ProgramImage& image) {
     return messages;
 }
 
-TEST(TransferKindForPage, TheFlowchartAndSettingsPagesSendTheirOwnTheReportPageNothing) {
-    struct Case {
-        int page;
-        std::optional<TransferKind> kind;
-    };
-    for (const Case& c : {Case{0, KIND_FLOWCHART}, Case{1, KIND_USER_SETTINGS},
-                          Case{2, std::nullopt}, Case{3, std::nullopt}, Case{-1, std::nullopt}}) {
-        SCOPED_TRACE(c.page);
-        EXPECT_EQ(TransferKindForPage(c.page), c.kind);
-    }
-}
-
 TEST(TransferWorker, FlowchartProgramGoesOutAsThirtyFourReports) {
     testing::SmallChart small;
     RobotHost host;
@@ -98,11 +86,10 @@ TEST(TransferWorker, DetachChoiceAfterAFlowchartTransfer) {
         ASSERT_TRUE(host.PumpUntil([&] { return host.worker->State() == expected; }));
         host.PumpUntil([&] { return host.port.Pending() == 0; });
         ASSERT_FALSE(host.handled.empty());
-        EXPECT_EQ(
-            host.handled.back(),
-            (PostedMessage{WM_TRANSFER_STATUS,
-                           choice == AFTER_TRANSFER_KEEP ? STATUS_FINISHED : STATUS_FINISHED_DETACH,
-                           0}));
+        EXPECT_EQ(host.handled.back(),
+                  RobotEvent{TransferStatusReport{choice == AFTER_TRANSFER_KEEP
+                                                      ? TransferOutcome::Finished
+                                                      : TransferOutcome::FinishedAndDetach}});
         EXPECT_EQ(host.usb.IsOpen(), choice == AFTER_TRANSFER_KEEP);
         EXPECT_EQ(host.log.Contains(texts::kRobotClosed), choice == AFTER_TRANSFER_DETACH);
         EXPECT_EQ(host.presence.Information().connected, choice == AFTER_TRANSFER_KEEP);
@@ -122,7 +109,7 @@ TEST(TransferWorker, UserSettingsGoOutFromThePageAndTheRobotIsAlwaysDetached) {
 
     // ...and sending it unchanged gives the same bytes back.
     host.page.afterTransfer = AFTER_TRANSFER_KEEP;
-    host.presence.OnPageChanged(PAGE_SETTINGS);
+    host.presence.RereadInformation();
     ASSERT_TRUE(host.Settle());
     host.robot.ClearReports();
     host.log.lines.clear();
@@ -148,12 +135,12 @@ TEST(TransferWorker, UserSettingsGoOutFromThePageAndTheRobotIsAlwaysDetached) {
 TEST(TransferWorker, ChangedPageValuesReachTheRobot) {
     RobotHost host;
     host.StartConnected();
-    host.presence.OnPageChanged(PAGE_SETTINGS);
+    host.presence.RereadInformation();
     ASSERT_TRUE(host.Settle());
     host.page.trimPosition = 4;
     host.page.batteryItem = 1;
     host.page.motorItem = 2;
-    host.TransferCommandOn(PAGE_SETTINGS);
+    host.worker->RequestTransfer(KIND_USER_SETTINGS);
     ASSERT_TRUE(host.PumpUntilLogged(texts::kRobotClosed));
     EXPECT_EQ(host.robot.CurrentSettings(), (VirtualRobot::Settings{0xFD, 6, 2, 2}));
 }
@@ -242,17 +229,15 @@ TEST(TransferWorker, DeviceNotReadyInEveryCaseThatGivesIt) {
         EXPECT_EQ(host.robot.ReportCount(), 34u); // the second request sent nothing
     }
     {
-        SCOPED_TRACE("report page, or a kind the worker does not know: nothing at all");
+        SCOPED_TRACE("a kind the worker does not know: nothing at all");
         RobotHost host;
         host.StartConnected();
-        host.TransferCommandOn(PAGE_REPORT);
         host.worker->RequestTransfer(static_cast<TransferKind>(2));
         EXPECT_TRUE(host.log.lines.empty());
         EXPECT_EQ(host.worker->State(), Idle);
         host.robot.Unplug();
         host.presence.DetachRobot();
         host.log.lines.clear();
-        host.TransferCommandOn(PAGE_REPORT);
         host.worker->RequestTransfer(static_cast<TransferKind>(2));
         EXPECT_TRUE(host.log.lines.empty());
     }
@@ -275,31 +260,36 @@ TEST(TransferWorker, InitialInformationIsRetriedUntilItIsRead) {
     EXPECT_EQ(info.voltage.adviceLine, " 電池を交換してください\n\n");
 }
 
-TEST(TransferWorker, PageSwitchRereadsOnceOnTheFlowchartAndSettingsPagesOnly) {
+TEST(TransferWorker, RereadReadsOnceWhileTheRobotIsOpenAndIsNotRetried) {
     RobotHost host;
     host.StartConnected();
     const int reads = host.robot.ReadCount();
     const std::size_t infos = host.view.values.size();
 
     host.robot.SetSupplyVoltage(100);
-    host.presence.OnPageChanged(PAGE_SETTINGS);
+    host.presence.RereadInformation();
     ASSERT_TRUE(host.PumpUntil([&] { return host.view.values.size() == infos + 1; }));
     ASSERT_TRUE(host.PumpUntilIdle());
     EXPECT_EQ(host.robot.ReadCount(), reads + 1);
     EXPECT_EQ(host.view.information.voltage.voltageLine, " 電源電圧：1.9 v\n\n");
 
-    host.presence.OnPageChanged(PAGE_REPORT);
-    EXPECT_EQ(host.worker->State(), Idle);
-    ASSERT_TRUE(host.Settle());
-    EXPECT_EQ(host.robot.ReadCount(), reads + 1);
-
     // A failed re-read is not retried: the worker just goes idle.
     host.robot.SetFailReads(true);
-    host.presence.OnPageChanged(PAGE_FLOWCHART);
+    host.presence.RereadInformation();
     ASSERT_TRUE(host.PumpUntilIdle());
     EXPECT_EQ(host.robot.ReadCount(), reads + 2);
     // No "read" log line for re-reads.
     EXPECT_TRUE(host.log.lines.empty());
+
+    // Once the robot is let go there is nothing to read.
+    host.robot.SetFailReads(false);
+    host.presence.DetachRobot();
+    ASSERT_FALSE(host.usb.IsOpen());
+    const int detached = host.worker->State();
+    host.presence.RereadInformation();
+    EXPECT_EQ(host.worker->State(), detached);
+    ASSERT_TRUE(host.PumpUntil([&] { return host.port.Pending() == 0; }));
+    EXPECT_EQ(host.robot.ReadCount(), reads + 2);
 }
 
 TEST(TransferWorker, WriteFailureStopsTheTransferAndDetaches) {
@@ -324,7 +314,7 @@ TEST(TransferWorker, WriteFailureStopsTheTransferAndDetaches) {
         EXPECT_EQ(host.log.lines, (std::vector<std::string>{c.started, texts::kTransferFailed,
                                                             texts::kRobotClosed}));
         EXPECT_TRUE(std::find(host.handled.begin(), host.handled.end(),
-                              PostedMessage{WM_TRANSFER_STATUS, STATUS_FAILED, c.kind}) !=
+                              RobotEvent{TransferStatusReport{TransferOutcome::Failed, c.kind}}) !=
                     host.handled.end());
         ASSERT_FALSE(host.view.reports.empty());
         EXPECT_EQ(host.view.reports.back(),
@@ -463,7 +453,7 @@ TEST(TransferWorker, WhatTheLetGoWorkerPostedBeforeItWasLetGoIsNotToldAgain) {
     ASSERT_TRUE(host.PumpUntilLogged(texts::kSendingFlowchart));
     host.presence.AbandonTransfer(); // as quitting in the middle does
     // Its last word may still be on its way; the pupil has been told.
-    host.presence.HandleMessage(PostedMessage{WM_TRANSFER_STATUS, STATUS_FAILED, KIND_FLOWCHART});
+    host.presence.HandleEvent(TransferStatusReport{TransferOutcome::Failed, KIND_FLOWCHART});
     EXPECT_EQ(host.log.lines,
               (std::vector<std::string>{texts::kSendingFlowchart, texts::kTransferFailed,
                                         texts::kRobotClosed}));
@@ -560,8 +550,8 @@ TEST(TransferWorker, AWorkerThatDoesNotStopInTimeIsLetGoAndTouchesNothingMore) {
     EXPECT_EQ(host->robot.ReportCount(), reportsBefore + 1);
     while (host->PumpOne(0ms)) {
     }
-    for (const auto& m : host->handled)
-        EXPECT_NE(m.message, WM_TRANSFER_STATUS) << m.wParam;
+    for (const RobotEvent& event : host->handled)
+        EXPECT_FALSE(std::holds_alternative<TransferStatusReport>(event));
 }
 
 TEST(TransferWorker, StopInTheMiddleOfATransferGivesTheWindowBack) {

@@ -4,14 +4,25 @@
 
 namespace vok::testing {
 
-void ScriptedPrompts::CheckLockIsFree(const std::string& what) const {
-    if (watched_ && watched_->HeldByThisThread())
+void ScriptedPrompts::CheckLockIsFree(const std::string& what) {
+    if (!watched_ || !watched_->HeldByThisThread())
+        return;
+    ++callsUnderLock;
+    if (report_)
+        report_(what);
+    else
         ADD_FAILURE() << "shown while the chart's lock is held: " << what;
 }
 
 void ScriptedPrompts::MessageBox(const std::string& text, MessageIcon icon) {
     CheckLockIsFree(text);
-    messages.push_back({text, icon});
+    messages.push_back({text, icon, {}});
+}
+
+void ScriptedPrompts::MessageBoxCaptioned(const std::string& caption, const std::string& text,
+                                          MessageIcon icon) {
+    CheckLockIsFree(text);
+    messages.push_back({text, icon, caption});
 }
 
 bool ScriptedPrompts::AskYesNo(const std::string& text) {

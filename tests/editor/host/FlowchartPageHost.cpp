@@ -93,14 +93,15 @@ public:
             log_->appendPlainText(QString::fromStdString(line));
         context.AddObserver(this);
         view_ = &view;
-        RefreshStatusCounters();
+        ShowCounters();
     }
     ~PageWindow() override { context_.RemoveObserver(this); }
 
     CDlgWorkArea* WorkArea() const { return workArea_; }
 
-    // --- IEditorHost ---
-    void RefreshStatusCounters() override {
+    // The counters of the chart as it is (also after it was read around the
+    // context).
+    void ShowCounters() {
         const CFlowObjectManager& chart = context_.Chart();
         counters_ = QString::asprintf("図記号 %3d/%3d   くり返し %d/%d   もどる %d/%d",
                                       chart.SymbolCount(), MAX_SYMBOLS, chart.CountLoopBegins(),
@@ -112,13 +113,13 @@ public:
             QString::asprintf("X:%3d Y:%3d", std::clamp(x / 24, 0, 80), std::clamp(y / 24, 0, 112));
         ShowStatus();
     }
-    void OnPageChanged(int page) override { palette_->setVisible(page == 0); }
+    void OnPageChanged(Page page) override { palette_->setVisible(page == Page::Flowchart); }
     void SetEditAndViewMenusEnabled(bool) override {}
-    void RefreshToolBar() override {}
     void FocusMainWindow() override { setFocus(Qt::MouseFocusReason); }
     QWidget* DialogParent() override { return this; }
 
     // --- IContextObserver ---
+    void OnChartChanged() override { ShowCounters(); }
     void OnDocumentStateChanged(const DocumentState& state) override {
         setWindowTitle(QString::fromStdString(state.title));
     }
@@ -177,7 +178,7 @@ protected:
             workArea_->ExecuteCommand(command);
     }
     void wheelEvent(QWheelEvent* event) override {
-        if (view_->selectedPage == 0 && event->modifiers() == Qt::NoModifier &&
+        if (view_->selectedPage == Page::Flowchart && event->modifiers() == Qt::NoModifier &&
             workArea_->geometry().contains(event->position().toPoint())) {
             workArea_->WheelTurned(event->angleDelta().y());
             event->accept();
@@ -252,11 +253,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "could not read %s\n", chartPath->c_str());
             return 1;
         }
-        window.RefreshStatusCounters();
+        window.ShowCounters();
     }
     if (fullChart) {
         bench::BuildFullChart(context.Chart());
-        window.RefreshStatusCounters();
+        window.ShowCounters();
     }
     window.setWindowTitle(QString::fromStdString(context.Title()));
     if (whole)
