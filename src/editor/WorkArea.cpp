@@ -313,8 +313,8 @@ bool CDlgWorkArea::ShowSymbol(ObjectId id) {
     const std::shared_ptr<IFLOWOBJECT> symbol = context_.Chart().FindObject(id);
     if (!symbol || symbol->Deleted())
         return false;
-    if (view_.selectedPage != 0)
-        SwitchPage(0);
+    if (view_.selectedPage != Page::Flowchart)
+        SwitchPage(Page::Flowchart);
     const Rect bounds = symbol->Bounds();
     context_.Select(id, true, bounds.left, bounds.top);
     const Rect area = DrawingArea();

@@ -223,7 +223,7 @@ private slots:
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
         QVERIFY(host.WaitConnected());
-        QVERIFY(QTest::qWaitFor([&] { return window.Worker().State() == Idle; }));
+        QVERIFY(QTest::qWaitFor([&] { return window.Robot().Worker().State() == Idle; }));
         if (chart >= 1) {
             const ObjectId start = host.context.PlaceSymbol(KIND_START, 48, 48);
             if (chart == 2)
@@ -291,7 +291,7 @@ private slots:
 
         QVERIFY(DoubleClickLine(window, line));
 
-        QCOMPARE(window.View().selectedPage, 0);
+        QCOMPARE(window.View().selectedPage, Page::Flowchart);
         QCOMPARE(window.View().wholeView, 0);
         QVERIFY(window.Menu().Action(ID_VIEW_NORMAL)->isChecked());
         QCOMPARE(host.context.Chart().Selection(), std::vector<ObjectId>{far});
