@@ -26,7 +26,7 @@ rm -f "$out"/*.png "$out"/*.log
 home=$(mktemp -d)
 mkdir -m 700 "$home/runtime"
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$home/runtime" XDG_CONFIG_HOME="$home/config" \
-    HOME="$home"
+    XDG_STATE_HOME="$home/state" HOME="$home"
 pid=
 wm=
 trap 'if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi

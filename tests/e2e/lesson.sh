@@ -41,7 +41,7 @@ rm -f "$out"/*.png "$out/messages.log"
 work=$(mktemp -d)
 mkdir -m 700 "$work/runtime"
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" \
-    HOME="$work/home"
+    XDG_STATE_HOME="$work/state" HOME="$work/home"
 mkdir -p "$HOME"
 log="$out/messages.log"
 robot="$work/robot"
