@@ -173,7 +173,7 @@ bool EditorGone(const std::string& copyPath) {
 
 std::string DefaultRecoveryFolder() {
     const char* state = std::getenv("XDG_STATE_HOME");
-    // The base folder specification ignores a relative path.
+    // A relative XDG_STATE_HOME is not to be used: fall back to the home folder.
     if (state && state[0] == '/')
         return std::string(state) + "/vok/recovery";
     const std::string home = HomeFolder();

@@ -129,8 +129,8 @@ private slots:
             buttons = ButtonTexts(modal);
             qobject_cast<QDialog*>(modal)->reject();
         });
-        const FileDialogSpec spec{"xml", "", "フローチャート ファイル (*.xml)|*.xml||"};
-        QVERIFY(!(save ? prompts.ChooseSaveFile(spec) : prompts.ChooseOpenFile(spec)));
+        const FileDialogSpec dialog{"xml", "", "フローチャート ファイル (*.xml)|*.xml||"};
+        QVERIFY(!(save ? prompts.ChooseSaveFile(dialog) : prompts.ChooseOpenFile(dialog)));
         QCOMPARE(shownTitle, title);
         QCOMPARE(lookIn, QStringLiteral("アドレス:"));
         QCOMPARE(fileName, QStringLiteral("ファイル名(&N):"));
