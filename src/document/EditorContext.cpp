@@ -104,7 +104,7 @@ void CEditorContext::RemoveObserver(IContextObserver* observer) {
 
 CEditorContext::Observed CEditorContext::Observe() const {
     Observed o;
-    o.chartRevision = chart_.Revision();
+    o.chartRevision = chart_.ContentRevision();
     o.selection = chart_.Selection();
     o.document = {Title(), dirty_, untitled_};
     o.historyDepth = history_.Count();

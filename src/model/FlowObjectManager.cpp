@@ -51,6 +51,11 @@ std::uint64_t CFlowObjectManager::Revision() const {
     return revision_;
 }
 
+std::uint64_t CFlowObjectManager::ContentRevision() const {
+    std::lock_guard g(lock_);
+    return contentRevision_;
+}
+
 // --- creation -----------------------------------------------------------------
 
 FLOW_SETTINGS CFlowObjectManager::DefaultSettings(int kind) const {
@@ -191,14 +196,14 @@ void CFlowObjectManager::BeginLine(int key, ObjectId id, int x, int y) {
         return;
     start->Connectors().BeginLine(key);
     pendingLine_.Begin(key, id, x, y);
-    Changed();
+    GestureChanged();
 }
 
 LinePointResult CFlowObjectManager::AddLinePoint(int x, int y) {
     std::lock_guard g(lock_);
     if (!pendingLine_.Active())
         return {};
-    Changed();
+    GestureChanged();
     if (pendingLine_.AddPoint(x, y))
         return {1, std::nullopt};
     return {0, Notice{texts::kTooManyBendPoints, MessageIcon::None}};
@@ -209,12 +214,12 @@ void CFlowObjectManager::TrackLine(int x, int y) {
     if (!pendingLine_.Active())
         return;
     pendingLine_.Track(x, y);
-    Changed();
+    GestureChanged();
 }
 
 int CFlowObjectManager::StepBackLine() {
     std::lock_guard g(lock_);
-    Changed();
+    GestureChanged();
     if (pendingLine_.StepBack())
         return 1;
     const LINE_INFO info = pendingLine_.Info();

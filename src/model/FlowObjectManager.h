@@ -99,6 +99,9 @@ public:
     // positions, code and links, the line in progress, the rubber band), not
     // of the selection: equal before and after means nothing changed.
     std::uint64_t Revision() const;
+    // The same for what the chart holds alone: a line in progress and the
+    // rubber band are the gesture's, not the chart's, until the gesture ends.
+    std::uint64_t ContentRevision() const;
 
     // --- creation -----------------------------------------------------------
     ObjectId CreateSymbol(int kind, int x, int y);
@@ -217,12 +220,18 @@ private:
     void UpdateJoinedFor(IFLOWOBJECT& added);
     IFLOWOBJECT* AddFromRecord(FLOW_RECORD record);
 
-    void Changed() { ++revision_; }
+    void Changed() {
+        ++revision_;
+        ++contentRevision_;
+    }
+    // A change of the gesture in progress (the line being drawn, the band).
+    void GestureChanged() { ++revision_; }
 
     mutable ChartLock lock_;
     ChartServices services_;
     ISymbolPainter* painter_ = nullptr;
     std::uint64_t revision_ = 0;
+    std::uint64_t contentRevision_ = 0;
 
     CVirtualLine pendingLine_;
     std::vector<std::shared_ptr<IFLOWOBJECT>> objects_;

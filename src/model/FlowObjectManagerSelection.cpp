@@ -116,14 +116,14 @@ Point CFlowObjectManager::GrabOffset() const {
 void CFlowObjectManager::StartBand(int x, int y) {
     std::lock_guard g(lock_);
     rubberBand_ = {x, y, x, y};
-    Changed();
+    GestureChanged();
 }
 
 void CFlowObjectManager::TrackBand(int x, int y) {
     std::lock_guard g(lock_);
     rubberBand_.right = x;
     rubberBand_.bottom = y;
-    Changed();
+    GestureChanged();
 }
 
 std::vector<ObjectId> CFlowObjectManager::ObjectsInRect(int x0, int y0, int x1, int y1) const {

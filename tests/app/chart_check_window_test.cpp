@@ -168,11 +168,21 @@ private slots:
                              })->symbol;
         QTRY_COMPARE(SignColour(window, SignRect(window, host.context, red)), kErrorSign);
 
-        // Selecting, a rubber band and the views keep them.
+        // Selecting, a rubber band, a line begun and taken back, and the
+        // views keep them: the gestures go through the context as the work
+        // area's mouse does.
         host.context.Select(start, true, 48, 48);
-        host.context.Chart().StartBand(400, 400);
-        host.context.Chart().TrackBand(500, 500);
-        host.context.Chart().FinishBand();
+        host.context.StartBand(400, 400);
+        host.context.TrackBand(500, 500);
+        host.context.FinishBand();
+        QVERIFY(!window.WorkArea().FindingMarks().empty());
+        const Point from =
+            host.context.Chart().FindObject(start)->Connectors().Find(CONNECTOR_NEXT)->Anchor();
+        host.context.BeginLine(CONNECTOR_NEXT, start, from.x, from.y);
+        host.context.TrackLine(from.x, from.y + 96);
+        for (int i = 0; i < 4 && host.context.StepBackLine(); ++i) {
+        }
+        QVERIFY(!host.context.Chart().IsDrawingLine());
         QVERIFY(!window.WorkArea().FindingMarks().empty());
         window.ExecuteCommand(ID_VIEW_WHOLE);
         window.ExecuteCommand(ID_VIEW_NORMAL);

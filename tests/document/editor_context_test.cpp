@@ -815,19 +815,22 @@ TEST_F(ContextNotifications, GesturesCopyingAndSelectingAllAreTold) {
     context.TrackBand(24 * 20, 24 * 20);
     context.FinishBand();
     EXPECT_TRUE(heard("selection"));
+    EXPECT_FALSE(heard("chart")); // the band is the gesture's
     EXPECT_EQ(chart().Selection().size(), 2u);
 
     const Point from = chart().FindObject(b)->Connectors().Find(CONNECTOR_NEXT)->Anchor();
     observer.Clear();
     context.BeginLine(CONNECTOR_NEXT, b, from.x, from.y);
     EXPECT_TRUE(heard("selection")); // a line begun clears the selection
+    // The line in progress is the gesture's, not yet the chart's: nobody is
+    // told of a change of the chart while it is drawn or taken back.
     observer.Clear();
     context.TrackLine(from.x + 48, from.y + 48);
     ASSERT_EQ(context.AddLinePoint(from.x + 48, from.y + 48), 1);
-    EXPECT_TRUE(heard("chart"));
+    EXPECT_FALSE(heard("chart"));
     observer.Clear();
     context.StepBackLine();
-    EXPECT_TRUE(heard("chart"));
+    EXPECT_FALSE(heard("chart"));
 }
 
 TEST_F(ContextNotifications, EachEditTellsWhatItChanged) {
@@ -845,9 +848,9 @@ TEST_F(ContextNotifications, EachEditTellsWhatItChanged) {
 
     observer.Clear();
     ASSERT_NE(Link(a, CONNECTOR_NEXT, b), 0);
-    // The line begun (the line in progress, the selection cleared), then
-    // the completed line with its step.
-    EXPECT_EQ(observer.events, (Events{"chart", "selection", "chart", "history"}));
+    // The line begun (the selection cleared), then the completed line, the
+    // chart's change, with its step.
+    EXPECT_EQ(observer.events, (Events{"selection", "chart", "history"}));
 
     observer.Clear();
     dialogs.operationAnswers.push_back(OperationChoice{1, 2, "2"});
