@@ -41,22 +41,7 @@ static void BM_CheckFullChartOfLoops(benchmark::State& state) {
                                   : KIND_FWD + (i % 9);
         symbols.push_back(chart.CreateSymbol(kind, (i % 10) * 192, (i / 10) * 240 + 24));
     }
-    for (ObjectId from : symbols) {
-        auto object = chart.FindObject(from);
-        for (int key : {CONNECTOR_NEXT, CONNECTOR_BRANCH}) {
-            const ICONNECTOR* c = object->Connectors().Find(key);
-            if (!c)
-                continue;
-            ObjectId to = from;
-            while (to == from || to == symbols[0])
-                to = symbols[rng() % symbols.size()];
-            const Point s = c->Anchor();
-            const Point e = chart.FindObject(to)->Connectors().Find(CONNECTOR_IN)->Anchor();
-            chart.BeginLine(key, from, s.x, s.y);
-            chart.FinishLine(to, e.x, e.y);
-        }
-    }
-    chart.ClearSelection();
+    bench::LinkAtRandom(chart, symbols, rng, 0);
     std::size_t findings = 0;
     for (auto _ : state) {
         const std::vector<check::Finding> found = check::CheckChart(chart);

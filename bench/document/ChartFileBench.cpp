@@ -26,11 +26,11 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <expat.h>
 
+#include "BenchFolders.h"
 #include "document/AtomicFile.h"
 #include "document/ChartFile.h"
 #include "document/StoredChart.h"
@@ -59,28 +59,10 @@ struct Chart {
     CFlowObjectManager& chart = world.chart;
 };
 
-std::string Folder(const std::filesystem::path& base, const char* what) {
-    return (base / ("vok-bench-" + std::string(what) + "-" + std::to_string(getpid()))).string();
-}
-
-std::filesystem::path MemoryBase() {
-    return std::filesystem::is_directory("/dev/shm") ? "/dev/shm"
-                                                     : std::filesystem::temp_directory_path();
-}
-
-std::filesystem::path DiskBase() {
-    const char* chosen = std::getenv("VOK_BENCH_DISK");
-    return chosen && *chosen ? std::filesystem::path(chosen) : std::filesystem::current_path();
-}
-
-// tmpfs and ramfs keep files in memory: a sync there costs nothing.
-bool IsMemoryBacked(const std::string& folder) {
-    struct statfs fs {};
-    if (::statfs(folder.c_str(), &fs) != 0)
-        return true;
-    return fs.f_type == 0x01021994 /* tmpfs */ ||
-           fs.f_type == static_cast<decltype(fs.f_type)>(0x858458f6) /* ramfs */;
-}
+using bench::DiskBase;
+using bench::Folder;
+using bench::IsMemoryBacked;
+using bench::MemoryBase;
 
 struct Files {
     std::string memory = Folder(MemoryBase(), "memory");

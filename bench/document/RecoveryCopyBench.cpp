@@ -19,9 +19,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/vfs.h>
 #include <unistd.h>
 
+#include "BenchFolders.h"
 #include "document/ChartFile.h"
 #include "document/EditorContext.h"
 #include "document/RecoveryKeeper.h"
@@ -39,25 +39,11 @@ using namespace vok;
 const REPORT_HEADER kReport{"学校", "5", "2", "17", "名前", "題名", "説明"};
 
 std::string BenchFolder(const char* what, bool onDisk) {
-    std::filesystem::path base;
-    if (onDisk) {
-        const char* chosen = std::getenv("VOK_BENCH_DISK");
-        base = chosen && *chosen ? std::filesystem::path(chosen) : std::filesystem::current_path();
-    } else {
-        base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm"
-                                                         : std::filesystem::temp_directory_path();
-    }
-    return (base / ("vok-bench-recovery-" + std::string(what) + "-" + std::to_string(getpid())))
-        .string();
+    return bench::Folder(onDisk ? bench::DiskBase() : bench::MemoryBase(),
+                         std::string("recovery-") + what);
 }
 
-bool IsMemoryBacked(const std::string& folder) {
-    struct statfs fs {};
-    if (::statfs(folder.c_str(), &fs) != 0)
-        return true;
-    return fs.f_type == 0x01021994 /* tmpfs */ ||
-           fs.f_type == static_cast<decltype(fs.f_type)>(0x858458f6) /* ramfs */;
-}
+using bench::IsMemoryBacked;
 
 // An editor with a full chart that has unsaved changes.
 struct Editor {

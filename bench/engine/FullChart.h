@@ -10,19 +10,11 @@
 
 namespace vok::bench {
 
-// Fills an empty chart; bendPoints -1 gives the lines 0 to 9 bend points in
-// turn, any other value that many each. Returns the symbols' ids.
-inline std::vector<ObjectId> BuildFullChart(CFlowObjectManager& chart, int bendPoints = -1) {
-    std::mt19937 rng(12345);
-    std::vector<ObjectId> symbols;
-    for (int i = 0; i < 100; ++i) {
-        int kind = i == 0   ? KIND_START
-                   : i == 1 ? KIND_END
-                   : i < 53 ? KIND_SENSOR
-                            : KIND_FWD + (i % 9);
-        // 10 x 10 blocks of 8 by 5 cells: no two symbols share a connector.
-        symbols.push_back(chart.CreateSymbol(kind, (i % 10) * 192, (i / 10) * 240 + 24));
-    }
+// Links every outgoing connector of the symbols to another symbol at random
+// (never back to itself, never to the first, the start). bendPoints -1 gives
+// the lines 0 to 9 bend points in turn, any other value that many each.
+inline void LinkAtRandom(CFlowObjectManager& chart, const std::vector<ObjectId>& symbols,
+                         std::mt19937& rng, int bendPoints) {
     int line = 0;
     for (ObjectId from : symbols) {
         auto object = chart.FindObject(from);
@@ -45,6 +37,22 @@ inline std::vector<ObjectId> BuildFullChart(CFlowObjectManager& chart, int bendP
         }
     }
     chart.ClearSelection();
+}
+
+// Fills an empty chart (bendPoints as for LinkAtRandom). Returns the
+// symbols' ids.
+inline std::vector<ObjectId> BuildFullChart(CFlowObjectManager& chart, int bendPoints = -1) {
+    std::mt19937 rng(12345);
+    std::vector<ObjectId> symbols;
+    for (int i = 0; i < 100; ++i) {
+        int kind = i == 0   ? KIND_START
+                   : i == 1 ? KIND_END
+                   : i < 53 ? KIND_SENSOR
+                            : KIND_FWD + (i % 9);
+        // 10 x 10 blocks of 8 by 5 cells: no two symbols share a connector.
+        symbols.push_back(chart.CreateSymbol(kind, (i % 10) * 192, (i / 10) * 240 + 24));
+    }
+    LinkAtRandom(chart, symbols, rng, bendPoints);
     return symbols;
 }
 

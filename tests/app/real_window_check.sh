@@ -22,9 +22,7 @@ source "$(cd "$(dirname "$0")/../support" && pwd)/window_checks.sh"
 mkdir -p "$out"
 rm -f "$out/messages.log" "$out/screenshot.png" "$out/window.png"
 home=$(mktemp -d)
-mkdir -m 700 "$home/runtime"
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$home/runtime" XDG_CONFIG_HOME="$home/config" \
-    XDG_STATE_HOME="$home/state"
+isolate_editor "$home"
 log="$out/messages.log"
 
 "$program" --virtual-robot --log-file "$log" &

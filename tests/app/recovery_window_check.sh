@@ -28,9 +28,9 @@ mkdir -p "$out"
 rm -f "$out"/*.png "$out/messages.log"
 home=$(mktemp -d)
 work="$home/work"
-mkdir -m 700 "$home/runtime" "$work"
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$home/runtime" XDG_CONFIG_HOME="$home/config" \
-    XDG_STATE_HOME="$home/state" VOK_RECOVERY_INTERVAL_MS=500
+mkdir "$work"
+isolate_editor "$home"
+export VOK_RECOVERY_INTERVAL_MS=500
 copies="$home/state/vok/recovery"
 log="$out/messages.log"
 chart="$work/迷路 1.xml"
@@ -59,26 +59,6 @@ main_window() {
 }
 title_is() { [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ]; }
 
-# The sheet's top-left corner on the screen: the first grid line of the
-# drawing area (the grid's colour nowhere else in the window).
-find_sheet() {
-    settled -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$home/find.png"
-    read -r ox oy < <(convert "$home/find.png" txt:- | awk -F'[,:]' '/\(131,202,255\)/ {
-            if (!seen || $1 < x) x = $1; if (!seen || $2 < y) y = $2; seen = 1 }
-        END { if (seen) print x, y }')
-    [ -n "${ox:-}" ] || fail "no grid in the work area"
-    ox=$((X + ox))
-    oy=$((Y + oy))
-}
-sheet() { settled -window root -crop "660x540+${ox}+${oy}" +repage "$1"; }
-drag() {
-    local x0=$1 y0=$2 x1=$3 y1=$4 i
-    xdotool mousemove "$x0" "$y0" mousedown 1
-    for i in 1 2 3 4 5 6 7 8; do
-        xdotool mousemove $((x0 + (x1 - x0) * i / 8)) $((y0 + (y1 - y0) * i / 8))
-    done
-    xdotool mouseup 1
-}
 copy_written() { compgen -G "$copies/*.vokcopy" >/dev/null; }
 no_copy() { ! copy_written; }
 # The chart document inside a copy: everything after the header's empty line.
@@ -89,7 +69,7 @@ start_editor "$chart"
 main_window
 wait_for 30 logged_times "ファイル($chart)から全ての作成領域を読み込みました" 1
 wait_for 30 title_is "テヌカ制御エディタ　　$chart"
-find_sheet
+find_sheet "$home/find.png"
 # A 前進 from the palette (item 2, a column 48 left of the sheet) onto an
 # empty place right of the example's symbols.
 drag $((ox - 48)) $((oy - 24 + 18 + 36 * 2)) $((ox + 480 + 10)) $((oy + 240 + 10))
@@ -98,7 +78,7 @@ wait_for 30 title_is "テヌカ制御エディタ　　$chart*"
 xdotool mousemove $((ox + 620)) $((oy + 500)) click 1
 wait_for 30 copy_written
 copy=$(compgen -G "$copies/*.vokcopy")
-sheet "$out/before-kill.png"
+settled_sheet "$out/before-kill.png"
 snap -window root "$out/before-kill-screen.png"
 cp "$copy" "$home/copy-at-kill"
 kill -9 "$pid"
@@ -119,9 +99,9 @@ xdotool key Return
 main_window
 wait_for 30 title_is "テヌカ制御エディタ　　$chart*"
 wait_for 30 logged_times "前回、保存されていなかったフローチャートを復元しました" 1
-find_sheet
+find_sheet "$home/find.png"
 xdotool mousemove $((ox + 620)) $((oy + 500)) click 1
-sheet "$out/after-restore.png"
+settled_sheet "$out/after-restore.png"
 [ "$(compare -metric AE "$out/before-kill.png" "$out/after-restore.png" null: 2>&1 || true)" = 0 ] ||
     fail "the restored sheet differs from the sheet before the kill"
 snap -window root "$out/restored-screen.png"

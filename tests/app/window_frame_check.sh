@@ -24,9 +24,7 @@ source "$(cd "$(dirname "$0")/../support" && pwd)/window_checks.sh"
 mkdir -p "$out"
 rm -f "$out"/*.png "$out"/*.log
 home=$(mktemp -d)
-mkdir -m 700 "$home/runtime"
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$home/runtime" XDG_CONFIG_HOME="$home/config" \
-    XDG_STATE_HOME="$home/state" HOME="$home"
+isolate_editor "$home"
 pid=
 wm=
 trap 'if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi

@@ -33,12 +33,7 @@ using ::testing::HasSubstr;
 using Outcome = vok::testing::CliRun;
 using RunOptions = vok::testing::CliOptions;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using vok::testing::ReadFile;
 
 void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/CliRunner.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -21,12 +22,7 @@ using ::testing::StartsWith;
 using Outcome = vok::testing::CliRun;
 using vok::testing::Lines;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using vok::testing::ReadFile;
 
 std::string Example(const char* name) {
     return std::string(VOK_SOURCE_DIR) + "/examples/" + name;
@@ -43,14 +39,9 @@ std::string Column(const std::string& row, int index) {
 
 class Simulate : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vok-sim-cli-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void SetUp() override { ASSERT_TRUE(dir_.Ok()); }
 
-    std::string File(const std::string& name) const { return (dir_ / name).string(); }
+    std::string File(const std::string& name) const { return dir_.File(name); }
     std::string Write(const std::string& name, const std::string& bytes) const {
         std::ofstream(File(name), std::ios::binary) << bytes;
         return File(name);
@@ -74,7 +65,7 @@ protected:
         return image;
     }
 
-    std::filesystem::path dir_;
+    vok::testing::TempDir dir_;
 };
 
 TEST_F(Simulate, TellsHowTheRunEndedAndWhereTheRobotStands) {

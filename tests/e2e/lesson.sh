@@ -39,10 +39,7 @@ source "$(cd "$(dirname "$0")/../support" && pwd)/window_checks.sh"
 mkdir -p "$out"
 rm -f "$out"/*.png "$out/messages.log"
 work=$(mktemp -d)
-mkdir -m 700 "$work/runtime"
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" \
-    XDG_STATE_HOME="$work/state" HOME="$work/home"
-mkdir -p "$HOME"
+isolate_editor "$work"
 log="$out/messages.log"
 robot="$work/robot"
 pid=
@@ -114,9 +111,6 @@ quit_editor() {
 shot() { snap -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/$1.png"; }
 # The same once the window has stopped painting.
 settled_shot() { settled -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/$1.png"; }
-# The drawing area only (the sheet, without the message area and status bar),
-# once it has stopped painting.
-settled_sheet() { settled -window root -crop "660x540+${ox}+${oy}" +repage "$1"; }
 
 # The status bar's counters (symbols, loops, loop ends), not the cursor's
 # cell beside them.
@@ -136,28 +130,6 @@ dialog_window() {
 # --- the mouse ------------------------------------------------------------------------
 
 click_at() { xdotool mousemove "$1" "$2" click 1; }
-# A press, a move in small steps and a release, as a hand drags.
-drag() {
-    local x0=$1 y0=$2 x1=$3 y1=$4 i
-    xdotool mousemove "$x0" "$y0" mousedown 1
-    for i in 1 2 3 4 5 6 7 8; do
-        xdotool mousemove $((x0 + (x1 - x0) * i / 8)) $((y0 + (y1 - y0) * i / 8))
-    done
-    xdotool mouseup 1
-}
-
-# The sheet's top-left corner on the screen: the first grid line of the
-# drawing area (the grid's colour nowhere else in the window).
-find_sheet() {
-    local picture="$work/find.png"
-    settled -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$picture"
-    read -r ox oy < <(convert "$picture" txt:- | awk -F'[,:]' '/\(131,202,255\)/ {
-            if (!seen || $1 < x) x = $1; if (!seen || $2 < y) y = $2; seen = 1 }
-        END { if (seen) print x, y }')
-    [ -n "${ox:-}" ] || fail "no grid in the work area"
-    ox=$((X + ox))
-    oy=$((Y + oy))
-}
 # Sheet point (scrolled to the top left) to screen.
 sx() { echo $((ox + $1)); }
 sy() { echo $((oy + $1)); }
@@ -184,7 +156,7 @@ colours_in() { # picture x y width height
 
 start_editor
 wait_for 30 logged_times "$text_info" 1
-find_sheet
+find_sheet "$work/find.png"
 step "sheet at $ox,$oy; window ${WIDTH}x${HEIGHT}+$X+$Y"
 
 # Palette items: 0 開始, 1 終了, 2 前進, 4 右旋回, 11 センサ, 12 くり返し, 13 もどる.

@@ -31,17 +31,9 @@ testing::CliRun Cli(std::vector<std::string> args) {
     return testing::RunProgram(VOK_CLI_PATH, args, options);
 }
 
-std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+using vok::testing::Concat;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using vok::testing::ReadFile;
 
 QString PageText(const std::string& pdf, int page) {
     QString text;

@@ -26,12 +26,7 @@ namespace {
 
 using Outcome = vok::testing::CliRun;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using vok::testing::ReadFile;
 
 std::string Example(const char* name) {
     return std::string(VOK_SOURCE_DIR) + "/examples/" + name;

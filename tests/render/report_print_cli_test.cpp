@@ -25,12 +25,7 @@ namespace {
 
 using Outcome = vok::testing::CliRun;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using vok::testing::ReadFile;
 
 class PrintCommand : public ::testing::Test {
 protected:

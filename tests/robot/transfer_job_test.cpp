@@ -148,23 +148,20 @@ int RunCli(const std::vector<std::string>& args, const std::string& errFile) {
     return run.status;
 }
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::ReadFile;
 
 TEST(VokCliTransfer, DumpsWhatTheVirtualRobotReceived) {
     TempDir dir;
     const std::string chart = std::string(VOK_SOURCE_DIR) + "/examples/square-drive.xml";
     const std::string program = dir.File("square.bin");
     ASSERT_EQ(RunCli({"compile", chart, "-o", program}, dir.File("err0")), 0);
-    const std::string image = ReadAll(program);
+    const std::string image = ReadFile(program);
     ASSERT_EQ(image.size(), 512u);
 
     const std::string dump = dir.File("reports.bin");
     ASSERT_EQ(RunCli({"transfer", "--virtual-robot", "--dump", dump, chart}, dir.File("err1")), 0)
-        << ReadAll(dir.File("err1"));
-    const std::string reports = ReadAll(dump);
+        << ReadFile(dir.File("err1"));
+    const std::string reports = ReadFile(dump);
     ASSERT_EQ(reports.size(), 34u * 65u);
     ProgramImage bytes;
     std::copy(image.begin(), image.end(), bytes.begin());
@@ -186,7 +183,7 @@ TEST(VokCliTransfer, DumpsWhatTheVirtualRobotReceived) {
     ASSERT_EQ(
         RunCli({"transfer", "--virtual-robot", "--dump", dump2, "--bin", program}, dir.File("err2")),
         0);
-    EXPECT_EQ(ReadAll(dump2), reports);
+    EXPECT_EQ(ReadFile(dump2), reports);
 }
 
 TEST(VokCliTransfer, RefusesAMachineCodeFileOfTheWrongSize) {
@@ -196,7 +193,7 @@ TEST(VokCliTransfer, RefusesAMachineCodeFileOfTheWrongSize) {
     const std::string dump = dir.File("reports.bin");
     EXPECT_EQ(RunCli({"transfer", "--virtual-robot", "--dump", dump, "--bin", path}, dir.File("err")),
               1);
-    EXPECT_NE(ReadAll(dir.File("err")).find("ファイルサイズエラー"), std::string::npos);
+    EXPECT_NE(ReadFile(dir.File("err")).find("ファイルサイズエラー"), std::string::npos);
     EXPECT_FALSE(fs::exists(dump));
     EXPECT_EQ(RunCli({"transfer", "--dump", dump, path}, dir.File("err")), 2);
 }

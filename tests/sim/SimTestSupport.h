@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include <png.h>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +67,22 @@ inline Field FieldFromText(const std::string& text) {
 // facing up.
 inline Field OpenField() {
     return FieldFromText(R"(<field width="2000" height="2000" edges="open"><start x="1000" y="1000"/></field>)");
+}
+
+// A PNG file of the pixels (rows top down, in the libpng simplified format
+// given, e.g. PNG_FORMAT_GRAY).
+inline std::string Png(int width, int height, std::uint32_t format, const std::vector<std::uint8_t>& pixels) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = format;
+    png_alloc_size_t bytes = 0;
+    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &bytes, 0, pixels.data(), 0, nullptr));
+    std::string png(bytes, '\0');
+    EXPECT_TRUE(png_image_write_to_memory(&image, png.data(), &bytes, 0, pixels.data(), 0, nullptr));
+    png.resize(bytes);
+    return png;
 }
 
 } // namespace vok::sim::test

@@ -154,19 +154,7 @@ TEST(FieldFile, RefusesTooManyItemsOfAKind) {
     EXPECT_THAT(more.problem, HasSubstr("<light> は 1000 個までです"));
 }
 
-std::string Png(int width, int height, std::uint32_t format, const std::vector<std::uint8_t>& pixels) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = format;
-    png_alloc_size_t bytes = 0;
-    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &bytes, 0, pixels.data(), 0, nullptr));
-    std::string png(bytes, '\0');
-    EXPECT_TRUE(png_image_write_to_memory(&image, png.data(), &bytes, 0, pixels.data(), 0, nullptr));
-    png.resize(bytes);
-    return png;
-}
+using test::Png;
 
 FieldRead WithPicture(const std::string& fieldAttributes, const std::string& png, const char* scale = "2") {
     return ReadFieldText(

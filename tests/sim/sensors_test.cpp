@@ -42,17 +42,7 @@ std::string FloorWithBlackSquare(int size, int x0, int y0, int side) {
     for (int y = y0; y < y0 + side; ++y)
         for (int x = x0; x < x0 + side; ++x)
             grey[static_cast<std::size_t>(y * size + x)] = 0;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(size);
-    image.height = static_cast<png_uint_32>(size);
-    image.format = PNG_FORMAT_GRAY;
-    png_alloc_size_t bytes = 0;
-    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &bytes, 0, grey.data(), 0, nullptr));
-    std::string png(bytes, '\0');
-    EXPECT_TRUE(png_image_write_to_memory(&image, png.data(), &bytes, 0, grey.data(), 0, nullptr));
-    png.resize(bytes);
-    return png;
+    return test::Png(size, size, PNG_FORMAT_GRAY, grey);
 }
 
 Field WithFloor(const std::string& png) {

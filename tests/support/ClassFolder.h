@@ -20,18 +20,18 @@
 
 #include "document/ChartFile.h"
 #include "support/ChartSketch.h"
+#include "support/TempDir.h"
 
 namespace vok::testing {
 
 class ClassFolder {
 public:
     ClassFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vok-class-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
+        if (!scratch_.Ok()) {
             ADD_FAILURE() << "no temporary folder";
             return;
         }
-        dir_ = pattern;
+        dir_ = scratch_.Path();
         ::chmod(dir_.c_str(), 0755);
         std::filesystem::create_directory(Path("out"));
         ::chmod(Path("out").c_str(), 0777);
@@ -60,10 +60,6 @@ public:
         std::filesystem::create_directory(Path("g-folder.xml"));
         Write("h-secret.xml", "<vkx/>");
         ::chmod(Path("h-secret.xml").c_str(), 0);
-    }
-    ~ClassFolder() {
-        if (!dir_.empty())
-            std::filesystem::remove_all(dir_);
     }
     ClassFolder(const ClassFolder&) = delete;
     ClassFolder& operator=(const ClassFolder&) = delete;
@@ -102,6 +98,7 @@ private:
         std::ofstream(Path(name), std::ios::binary) << text;
     }
 
+    TempDir scratch_;
     std::filesystem::path dir_;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // Runs a command-line program as a script would: its arguments, its exit
 // status, everything it wrote on standard output and standard error. The
-// tests of vok-cli all run it through here.
+// tests of vok-cli all run it through here, and read what it wrote with
+// ReadFile.
 
 #include <string>
 #include <vector>
@@ -29,5 +30,11 @@ CliRun RunProgram(const std::string& program, const std::vector<std::string>& ar
 
 // The lines of a text, without their line breaks.
 std::vector<std::string> Lines(const std::string& text);
+
+// A file's bytes as they are; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+
+// The arguments of a, then those of b.
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b);
 
 } // namespace vok::testing

@@ -1,9 +1,20 @@
-# What the real-window checks share (sourced by tests/app/real_window_check.sh
-# and tests/e2e/lesson.sh): waiting on the editor's own state, never on the
-# clock. The script that sources this sets
+# What the real-window checks share (sourced by the checks in tests/app and
+# by tests/e2e/lesson.sh): a scratch home for the editor, and waiting on the
+# editor's own state, never on the clock. The script that sources this sets
 #   pid   the editor's process id
 #   log   the file the message area's lines go to (--log-file)
 # and defines `fail MESSAGE`, which ends the check.
+
+# Everything the editor keeps for its user (the one-editor lock, settings,
+# recovery copies, the home folder) in a scratch folder, and the X server of
+# the check as the platform.
+#   isolate_editor FOLDER
+isolate_editor() {
+    mkdir -m 700 "$1/runtime"
+    mkdir -p "$1/home"
+    export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$1/runtime" XDG_CONFIG_HOME="$1/config" \
+        XDG_STATE_HOME="$1/state" HOME="$1/home"
+}
 
 # Whether the editor has ended (gone, or a zombie not yet waited for); not
 # while none was started.
@@ -117,4 +128,35 @@ picture_differs() { # reference, then import's arguments with the file last
     shift
     whole_picture "$@" || return 1
     [ "$(compare -metric AE "$reference" "${*: -1}" null: 2>&1 || true)" != 0 ]
+}
+
+# --- the sheet and the mouse ------------------------------------------------------------
+# These use the window's geometry (X Y WIDTH HEIGHT, from xdotool
+# getwindowgeometry --shell) and set or use the sheet's corner (ox, oy).
+
+# The sheet's top-left corner on the screen: the first grid line of the
+# drawing area (the grid's colour nowhere else in the window). The window's
+# picture goes to the scratch file given.
+#   find_sheet SCRATCH_PICTURE
+find_sheet() {
+    settled -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$1"
+    read -r ox oy < <(convert "$1" txt:- | awk -F'[,:]' '/\(131,202,255\)/ {
+            if (!seen || $1 < x) x = $1; if (!seen || $2 < y) y = $2; seen = 1 }
+        END { if (seen) print x, y }')
+    [ -n "${ox:-}" ] || fail "no grid in the work area"
+    ox=$((X + ox))
+    oy=$((Y + oy))
+}
+# The drawing area only (the sheet, without the message area and status bar),
+# once it has stopped painting.
+settled_sheet() { settled -window root -crop "660x540+${ox}+${oy}" +repage "$1"; }
+
+# A press, a move in small steps and a release, as a hand drags.
+drag() {
+    local x0=$1 y0=$2 x1=$3 y1=$4 i
+    xdotool mousemove "$x0" "$y0" mousedown 1
+    for i in 1 2 3 4 5 6 7 8; do
+        xdotool mousemove $((x0 + (x1 - x0) * i / 8)) $((y0 + (y1 - y0) * i / 8))
+    done
+    xdotool mouseup 1
 }
