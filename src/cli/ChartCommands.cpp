@@ -7,7 +7,6 @@
 
 #include "cli/ChartInput.h"
 #include "cli/Command.h"
-#include "cli/OutputWriter.h"
 #include "codegen/TNKProgramManager.h"
 #include "document/ChartFile.h"
 
@@ -37,29 +36,13 @@ int CompileOne(const std::string& input, const std::string& output, std::ostream
 }
 
 int CompileClass(const std::vector<std::string>& inputs, const std::string& folder, std::ostream& err) {
-    std::vector<std::string> outputs;
-    if (!OutputsInFolder(inputs, folder, ".bin", outputs, err))
-        return EXIT_USAGE;
-    if (!MakeOutputFolder(folder, err))
-        return EXIT_REJECTED;
-    int status = EXIT_OK;
-    OutputWriter writer(err);
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        const std::unique_ptr<LoadedChart> loaded = LoadChart(inputs[i], ChartInputs::Class, err);
-        if (!loaded) {
-            status = EXIT_REJECTED;
-            continue;
-        }
-        ProgramFit fit = ProgramFit::Fits;
-        const ProgramImage image = BuildProgramImage(loaded->chart, fit);
-        if (const char* why = ProgramFitText(fit)) {
-            ReportFileProblem(err, inputs[i], why);
-            status = EXIT_REJECTED;
-        } else {
-            writer.Write(outputs[i], std::string(BytesOf(image)));
-        }
-    }
-    return writer.Finish() ? status : EXIT_REJECTED;
+    return WriteEachIntoFolder(inputs, folder, ".bin", err,
+                               [](const CFlowObjectManager& chart, const char*& why) {
+                                   ProgramFit fit = ProgramFit::Fits;
+                                   const ProgramImage image = BuildProgramImage(chart, fit);
+                                   why = ProgramFitText(fit);
+                                   return why ? std::string() : std::string(BytesOf(image));
+                               });
 }
 
 int RunCompile(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -1,51 +1,16 @@
 #include "cli/ChartInput.h"
 
 #include <ostream>
-#include <string_view>
 
 #include "cli/Command.h"
 #include "document/ChartFile.h"
-#include "document/RegularFile.h"
-#include "document/XMLReader.h"
+#include "document/DisplayPath.h"
 
 namespace vok::cli {
 
 namespace {
 
 constexpr const char* kNotAChart = "not a chart (its root element is not <vkx>)";
-
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-// Whether a well-formed document's root element is <vkx>: past the byte
-// order mark, white space, the declaration, processing instructions and
-// comments (a DOCTYPE never gets this far), the first tag.
-bool RootIsChart(std::string_view doc) {
-    if (StartsWith(doc, "\xEF\xBB\xBF"))
-        doc.remove_prefix(3);
-    for (;;) {
-        const std::size_t tag = doc.find('<');
-        if (tag == std::string_view::npos)
-            return false;
-        doc.remove_prefix(tag);
-        std::string_view close;
-        if (StartsWith(doc, "<?"))
-            close = "?>";
-        else if (StartsWith(doc, "<!--"))
-            close = "-->";
-        else
-            break;
-        const std::size_t end = doc.find(close);
-        if (end == std::string_view::npos)
-            return false;
-        doc.remove_prefix(end + close.size());
-    }
-    if (!StartsWith(doc, "<vkx") || doc.size() == 4)
-        return false;
-    const char after = doc[4];
-    return after == '>' || after == '/' || after == ' ' || after == '\t' || after == '\r' || after == '\n';
-}
 
 std::string ProblemOf(const FileResult& result) {
     return result.cause.empty() ? result.notice.text : result.cause;
@@ -60,7 +25,7 @@ void ReportFileProblem(std::ostream& err, const std::string& path, const std::st
     for (char& c : line)
         if (c == '\n' || c == '\r')
             c = ' ';
-    err << "vok-cli: " << path << ": " << line << '\n';
+    err << "vok-cli: " << DisplayPath(path) << ": " << line << '\n';
 }
 
 std::unique_ptr<LoadedChart> LoadChart(const std::string& path, ChartInputs inputs, std::ostream& err,
@@ -77,18 +42,13 @@ std::unique_ptr<LoadedChart> LoadChart(const std::string& path, ChartInputs inpu
             return refuse(ProblemOf(read));
         }
     } else {
-        // Read here, so that the root can be looked at; a file that cannot
-        // be read goes to the reader all the same, which says why.
-        std::string data;
-        const RegularFileRead file = ReadRegularFile(path, kMaxChartFileSize, data);
-        const FileResult read = file.problem == RegularFileRead::NONE
-                                    ? ReadChartData(loaded->chart, data, loaded->report)
-                                    : ReadChartFile(loaded->chart, path, loaded->report);
+        bool rootIsChart = false;
+        const FileResult read = ReadChartFile(loaded->chart, path, loaded->report, &rootIsChart);
         if (!read) {
             ReportFileProblem(err, path, ProblemOf(read));
             return refuse(ProblemOf(read));
         }
-        if (file.problem == RegularFileRead::NONE && !RootIsChart(data)) {
+        if (!rootIsChart) {
             ReportFileProblem(err, path, kNotAChart);
             return refuse(kNotAChart);
         }

@@ -7,6 +7,7 @@
 #include "check/ChartCheck.h"
 #include "cli/ChartInput.h"
 #include "cli/Command.h"
+#include "document/DisplayPath.h"
 
 namespace vok::cli {
 
@@ -19,10 +20,12 @@ struct CheckedFile {
     std::vector<check::Finding> findings;
 };
 
+// A file's name as one line of UTF-8, whatever bytes it holds.
 void WriteText(std::ostream& out, const CheckedFile& file) {
+    const std::string name = DisplayPath(file.path);
     for (const check::Finding& f : file.findings)
-        out << file.path << ": " << check::FindingLine(f) << '\n';
-    out << file.path << ": " << check::FindingsSummary(file.findings) << '\n';
+        out << name << ": " << check::FindingLine(f) << '\n';
+    out << name << ": " << check::FindingsSummary(file.findings) << '\n';
 }
 
 // --- JSON ------------------------------------------------------------------------------
@@ -81,7 +84,7 @@ void WriteJson(std::ostream& out, const std::vector<CheckedFile>& files) {
     out << "{\"files\": [";
     for (std::size_t i = 0; i < files.size(); ++i) {
         const CheckedFile& file = files[i];
-        out << (i ? ",\n  " : "\n  ") << "{\"file\": " << Quoted(file.path);
+        out << (i ? ",\n  " : "\n  ") << "{\"file\": " << Quoted(DisplayPath(file.path));
         if (!file.readable) {
             out << ", \"readable\": false, \"problem\": " << Quoted(file.problem) << '}';
             continue;

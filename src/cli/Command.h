@@ -1,6 +1,7 @@
 #pragma once
 // The commands of vok-cli and what they share.
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -8,6 +9,10 @@
 
 #include "document/FileResult.h"
 #include "model/Prompts.h"
+
+namespace vok {
+class CFlowObjectManager;
+}
 
 namespace vok::cli {
 
@@ -63,6 +68,14 @@ bool OutputsInFolder(const std::vector<std::string>& inputs, const std::string& 
 // Makes the output folder when it is not there; false with the reason on err
 // when it cannot be made or something else stands in its place.
 bool MakeOutputFolder(const std::string& folder, std::ostream& err);
+
+// A class's charts, each made into a file of its own in the folder (named as
+// OutputsInFolder names it): make gives the file's bytes, or sets why and
+// gives nothing. A chart that cannot be read or made is said in its turn and
+// the others are written all the same. The command's exit status.
+using MakeFile = std::function<std::string(const CFlowObjectManager& chart, const char*& why)>;
+int WriteEachIntoFolder(const std::vector<std::string>& inputs, const std::string& folder,
+                        const char* extension, std::ostream& err, const MakeFile& make);
 
 // The text of a message box, as a line (or lines) on err.
 void ShowNotice(std::ostream& err, const Notice& notice);

@@ -8,7 +8,9 @@
 
 #include "cli/ChartInput.h"
 #include "cli/Command.h"
+#include "cli/OutputWriter.h"
 #include "document/AtomicFile.h"
+#include "document/DisplayPath.h"
 #include "document/FileResult.h"
 
 namespace vok::cli {
@@ -23,7 +25,7 @@ void ReportUnreadable(std::ostream& err, const std::string& path, const FileResu
     if (!result.notice.text.empty())
         ShowNotice(err, result.notice);
     if (!result.cause.empty())
-        err << "vok-cli: " << path << ": " << result.cause << '\n';
+        err << "vok-cli: " << DisplayPath(path) << ": " << result.cause << '\n';
 }
 
 namespace {
@@ -76,46 +78,12 @@ bool StderrPrompts::AskYesNo(const std::string& text) {
     return false;
 }
 
-bool ParseInputOutput(const std::vector<std::string>& args, std::string& input, std::string& output,
-                      std::ostream& err) {
-    input.clear();
-    output.clear();
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "-o" || a == "--output") {
-            if (i + 1 >= args.size()) {
-                err << "vok-cli: " << a << " needs a file name\n";
-                return false;
-            }
-            if (!output.empty()) {
-                err << "vok-cli: more than one output file\n";
-                return false;
-            }
-            output = args[++i];
-        } else if (a.size() > 1 && a[0] == '-') {
-            err << "vok-cli: unknown option " << a << '\n';
-            return false;
-        } else if (input.empty()) {
-            input = a;
-        } else {
-            err << "vok-cli: unexpected argument " << a << '\n';
-            return false;
-        }
-    }
-    if (input.empty() || output.empty()) {
-        err << "vok-cli: " << (input.empty() ? "no chart file given" : "no output file given (-o)")
-            << '\n';
-        return false;
-    }
-    return true;
-}
+namespace {
 
-} // namespace vok::cli
-
-namespace vok::cli {
-
-bool ParseInputsOutput(const std::vector<std::string>& args, std::vector<std::string>& inputs,
-                       std::string& output, std::ostream& err, bool needOutput) {
+// The one walk over "IN... -o OUT": at most maxInputs charts (a further one
+// is an unexpected argument where it stands), -o only when needOutput.
+bool ParseCharts(const std::vector<std::string>& args, std::size_t maxInputs, bool needOutput,
+                 std::vector<std::string>& inputs, std::string& output, std::ostream& err) {
     inputs.clear();
     output.clear();
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -133,15 +101,36 @@ bool ParseInputsOutput(const std::vector<std::string>& args, std::vector<std::st
         } else if (a.size() > 1 && a[0] == '-') {
             err << "vok-cli: unknown option " << a << '\n';
             return false;
-        } else {
+        } else if (inputs.size() < maxInputs) {
             inputs.push_back(a);
+        } else {
+            err << "vok-cli: unexpected argument " << a << '\n';
+            return false;
         }
     }
     if (inputs.empty() || (needOutput && output.empty())) {
-        err << "vok-cli: " << (inputs.empty() ? "no chart file given" : "no output file given (-o)") << '\n';
+        err << "vok-cli: " << (inputs.empty() ? "no chart file given" : "no output file given (-o)")
+            << '\n';
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool ParseInputOutput(const std::vector<std::string>& args, std::string& input, std::string& output,
+                      std::ostream& err) {
+    std::vector<std::string> inputs;
+    input.clear();
+    if (!ParseCharts(args, 1, true, inputs, output, err))
+        return false;
+    input = inputs.front();
+    return true;
+}
+
+bool ParseInputsOutput(const std::vector<std::string>& args, std::vector<std::string>& inputs,
+                       std::string& output, std::ostream& err, bool needOutput) {
+    return ParseCharts(args, inputs.max_size(), needOutput, inputs, output, err);
 }
 
 bool OutputsInFolder(const std::vector<std::string>& inputs, const std::string& folder,
@@ -175,6 +164,33 @@ bool MakeOutputFolder(const std::string& folder, std::ostream& err) {
         return true;
     ReportFileProblem(err, folder, error == EEXIST ? "not a folder" : std::strerror(error));
     return false;
+}
+
+int WriteEachIntoFolder(const std::vector<std::string>& inputs, const std::string& folder,
+                        const char* extension, std::ostream& err, const MakeFile& make) {
+    std::vector<std::string> outputs;
+    if (!OutputsInFolder(inputs, folder, extension, outputs, err))
+        return EXIT_USAGE;
+    if (!MakeOutputFolder(folder, err))
+        return EXIT_REJECTED;
+    int status = EXIT_OK;
+    OutputWriter writer(err);
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const std::unique_ptr<LoadedChart> loaded = LoadChart(inputs[i], ChartInputs::Class, err);
+        if (!loaded) {
+            status = EXIT_REJECTED;
+            continue;
+        }
+        const char* why = nullptr;
+        std::string bytes = make(loaded->chart, why);
+        if (why) {
+            ReportFileProblem(err, inputs[i], why);
+            status = EXIT_REJECTED;
+        } else {
+            writer.Write(outputs[i], std::move(bytes));
+        }
+    }
+    return writer.Finish() ? status : EXIT_REJECTED;
 }
 
 } // namespace vok::cli

@@ -7,7 +7,6 @@
 
 #include "cli/ChartInput.h"
 #include "cli/Command.h"
-#include "cli/OutputWriter.h"
 #include "render/ChartPicture.h"
 
 namespace vok::cli {
@@ -36,29 +35,15 @@ int RenderOne(const std::string& input, const std::string& output, PictureView v
 
 int RenderClass(const std::vector<std::string>& inputs, const std::string& folder, PictureView view,
                 std::ostream& err) {
-    std::vector<std::string> outputs;
-    if (!OutputsInFolder(inputs, folder, ".png", outputs, err))
-        return EXIT_USAGE;
-    if (!MakeOutputFolder(folder, err))
-        return EXIT_REJECTED;
     PictureSession session;
-    int status = EXIT_OK;
-    OutputWriter writer(err);
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        const std::unique_ptr<LoadedChart> loaded = LoadChart(inputs[i], ChartInputs::Class, err);
-        if (!loaded) {
-            status = EXIT_REJECTED;
-            continue;
-        }
-        std::string picture = RenderChartPicture(loaded->chart, view, PictureFormat::Png);
-        if (picture.empty()) {
-            ReportFileProblem(err, inputs[i], "the picture could not be made");
-            status = EXIT_REJECTED;
-        } else {
-            writer.Write(outputs[i], std::move(picture));
-        }
-    }
-    return writer.Finish() ? status : EXIT_REJECTED;
+    return WriteEachIntoFolder(inputs, folder, ".png", err,
+                               [&](const CFlowObjectManager& chart, const char*& why) {
+                                   std::string picture =
+                                       RenderChartPicture(chart, view, PictureFormat::Png);
+                                   if (picture.empty())
+                                       why = "the picture could not be made";
+                                   return picture;
+                               });
 }
 
 int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -12,6 +12,7 @@
 #include "cli/Command.h"
 #include "codegen/PortSensors.h"
 #include "codegen/TNKProgramManager.h"
+#include "document/DisplayPath.h"
 #include "robot/MachineCodeFile.h"
 #include "sim/FieldFile.h"
 #include "sim/RobotModel.h"
@@ -211,14 +212,13 @@ bool ReadProgram(const SimulateArgs& s, const std::string& input, ChartInputs in
             StderrPrompts(err).MessageBox(MachineCodeFileMessage(result), MessageIcon::Warning);
             return false;
         }
-        std::copy(bytes.begin(), bytes.end(), image.begin());
+        image = bytes;
         return true;
     }
     const std::unique_ptr<LoadedChart> loaded = LoadChart(input, inputs, err);
     if (!loaded)
         return false;
-    const ProgramImage built = BuildProgramImage(loaded->chart);
-    std::copy(built.begin(), built.end(), image.begin());
+    image = BuildProgramImage(loaded->chart);
     ports = PortSensorsOf(loaded->chart);
     return true;
 }
@@ -290,7 +290,8 @@ int SimulateOne(SimulateArgs& s, std::ostream& out, std::ostream& err) {
     s.robot.port3 = PortOf(s.port3, chartPorts.port3, chartPorts.port3Mixed, 3, {}, err);
     s.robot.port4 = PortOf(s.port4, chartPorts.port4, chartPorts.port4Mixed, 4, {}, err);
 
-    const sim::RunResult run = sim::Simulate(image, s.robot, field.field, s.ticks);
+    const sim::RunResult run =
+        sim::Simulate(image, s.robot, field.field, s.ticks, !s.trace.empty() || !s.picture.empty());
 
     // The outputs first: a summary is only printed for a run whose files are there.
     if (!s.trace.empty() && !WriteOutput(s.trace, sim::TraceCsv(run.trace), out, err))
@@ -345,10 +346,10 @@ int SimulateClass(SimulateArgs& s, std::ostream& out, std::ostream& err) {
         sim::RobotConfig robot = s.robot;
         robot.port3 = PortOf(s.port3, chartPorts.port3, chartPorts.port3Mixed, 3, input, err);
         robot.port4 = PortOf(s.port4, chartPorts.port4, chartPorts.port4Mixed, 4, input, err);
-        const sim::RunResult run = sim::Simulate(image, robot, field.field, s.ticks);
+        const sim::RunResult run = sim::Simulate(image, robot, field.field, s.ticks, false);
         if (Stopped(run))
             status = EXIT_REJECTED;
-        out << input << ": " << HowItEnded(run) << "（" << Seconds(run.ticks) << " 秒）、" << PoseText(run.finalPose);
+        out << DisplayPath(input) << ": " << HowItEnded(run) << "（" << Seconds(run.ticks) << " 秒）、" << PoseText(run.finalPose);
         if (field.field.goal) {
             char goal[128];
             if (run.goalTicks >= 0)

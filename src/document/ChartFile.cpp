@@ -372,12 +372,14 @@ FileResult BuildChart(CFlowObjectManager& chart, StoredChart& stored, REPORT_HEA
 // from it. Nothing reaches the chart or the report header unless the whole
 // document is well-formed.
 template <typename Read>
-FileResult ReadChart(CFlowObjectManager& chart, REPORT_HEADER& report, Read&& read) {
+FileResult ReadChart(CFlowObjectManager& chart, REPORT_HEADER& report, bool* rootIsChart, Read&& read) {
     StoredChart stored;
     StoredChartContent content(chart.Services().names, stored);
     CXMLReader reader;
     if (FileResult parsed = read(reader, content); !parsed)
         return parsed;
+    if (rootIsChart)
+        *rootIsChart = stored.rootIsChart != 0;
     return BuildChart(chart, stored, report);
 }
 } // namespace
@@ -406,14 +408,14 @@ FileResult WriteChartFile(const CFlowObjectManager& chart, const std::string& pa
 }
 
 FileResult ReadChartFile(CFlowObjectManager& chart, const std::string& path,
-                         REPORT_HEADER& report) {
-    return ReadChart(chart, report, [&](CXMLReader& reader, IXmlContent& content) {
+                         REPORT_HEADER& report, bool* rootIsChart) {
+    return ReadChart(chart, report, rootIsChart, [&](CXMLReader& reader, IXmlContent& content) {
         return reader.Read(path, content);
     });
 }
 
 FileResult ReadChartData(CFlowObjectManager& chart, std::string_view data, REPORT_HEADER& report) {
-    return ReadChart(chart, report, [&](CXMLReader& reader, IXmlContent& content) {
+    return ReadChart(chart, report, nullptr, [&](CXMLReader& reader, IXmlContent& content) {
         return reader.ReadBuffer(data, content);
     });
 }

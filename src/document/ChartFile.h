@@ -31,7 +31,10 @@ FileResult WriteChartFile(const CFlowObjectManager& chart, const std::string& pa
 // makes no sense (the problem message, which belongs in the message log as
 // well); the chart is then unchanged (the report header may have been filled;
 // callers discard it).
-FileResult ReadChartFile(CFlowObjectManager& chart, const std::string& path, REPORT_HEADER& report);
+// rootIsChart, when given, is told whether the document's root element is
+// <vkx>: a document with another root reads as an empty chart.
+FileResult ReadChartFile(CFlowObjectManager& chart, const std::string& path, REPORT_HEADER& report,
+                         bool* rootIsChart = nullptr);
 
 // The same for a chart file already in memory.
 FileResult ReadChartData(CFlowObjectManager& chart, std::string_view data, REPORT_HEADER& report);

@@ -238,11 +238,11 @@ StoredChartContent::StoredChartContent(const NameTables& names, StoredChart& cha
 void StoredChartContent::StartElement(const char* name, const XmlAttributes& attributes) {
     ++depth_;
     if (depth_ == 1) {
-        rootIsVkx_ = Is(name, "vkx") ? 1 : 0;
+        chart_.rootIsChart = Is(name, "vkx") ? 1 : 0;
         return;
     }
     // Inside an element whose text is gathered only the text counts.
-    if (!rootIsVkx_ || gathering_ != Gathering::None)
+    if (!chart_.rootIsChart || gathering_ != Gathering::None)
         return;
     if (depth_ == 2) {
         if (!chart_.hasReport && Is(name, "report")) {

@@ -45,6 +45,7 @@ struct StoredSymbol {
 struct StoredChart {
     // Which parts of the report header the file has; what it has not, the
     // reader leaves as it was.
+    int rootIsChart = 0; // 1 when the root element is <vkx>
     int hasReport = 0;
     int hasUser = 0;
     int hasComment = 0;
@@ -80,7 +81,6 @@ private:
     StoredChart& chart_;
 
     int depth_ = 0; // of the element being read, the root at 1
-    int rootIsVkx_ = 0;
     int reportDepth_ = 0; // 2 while inside the first report, 0 otherwise
     int chartDepth_ = 0;  // 2 while inside a chart with chart id 0
     int symbolDepth_ = 0; // 3 while inside an fobj that is kept

@@ -158,17 +158,21 @@ TickRecord Simulator::Step() {
     return record;
 }
 
-RunResult Simulate(const ProgramImage& image, const RobotConfig& config, const Field& field, int maxTicks) {
+RunResult Simulate(const ProgramImage& image, const RobotConfig& config, const Field& field, int maxTicks,
+                   bool keepTrace) {
     Simulator sim(image, config, field);
     RunResult result;
-    result.trace.reserve(static_cast<std::size_t>(std::max(0, std::min(maxTicks, 1 << 20))));
+    if (keepTrace)
+        result.trace.reserve(static_cast<std::size_t>(std::max(0, std::min(maxTicks, 1 << 20))));
     auto inGoal = [&](const Pose& p) { return field.goal && field.goal->Contains(p.x, p.y); };
     if (inGoal(sim.CurrentPose()))
         result.goalTicks = 0;
     while (!sim.Finished() && sim.Ticks() < maxTicks) {
-        result.trace.push_back(sim.Step());
-        if (result.goalTicks < 0 && inGoal(result.trace.back().pose))
+        const TickRecord tick = sim.Step();
+        if (result.goalTicks < 0 && inGoal(tick.pose))
             result.goalTicks = sim.Ticks();
+        if (keepTrace)
+            result.trace.push_back(tick);
     }
     sim.StopAtTimeLimit();
     result.reason = sim.Reason();

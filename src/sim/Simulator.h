@@ -112,9 +112,14 @@ struct RunResult {
     // The ticks run when the robot's middle first stood in the field's goal
     // zone (0: at the start); -1 when it never did or the field has none.
     int goalTicks = -1;
-    std::vector<TickRecord> trace; // one per tick; the last is the tick the run ended in
+    // One per tick, the last the tick the run ended in; empty when the run
+    // was asked to keep none.
+    std::vector<TickRecord> trace;
 };
 
-RunResult Simulate(const ProgramImage& image, const RobotConfig& config, const Field& field, int maxTicks);
+// keepTrace false: only how the run ended, not every tick (an hour's run
+// would hold some 20 MB of ticks nobody reads).
+RunResult Simulate(const ProgramImage& image, const RobotConfig& config, const Field& field, int maxTicks,
+                   bool keepTrace = true);
 
 } // namespace vok::sim

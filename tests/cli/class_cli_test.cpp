@@ -31,17 +31,9 @@ CliRun Cli(const std::vector<std::string>& args) {
     return testing::RunProgram(VOK_CLI_PATH, args, options);
 }
 
-std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+using vok::testing::Concat;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using vok::testing::ReadFile;
 
 std::string ImageOf(const std::string& path) {
     StandaloneChart fresh;
@@ -192,6 +184,30 @@ TEST(ClassSimulate, ALineForEachChartAndWhetherItReachedTheGoal) {
     EXPECT_THAT(Lines(there.out), ::testing::Each(::testing::EndsWith("、ゴールに着きました（0.00 秒）")));
     const CliRun none = Cli({"simulate", b, b});
     EXPECT_THAT(Lines(none.out), ::testing::Each(::testing::EndsWith("向き 0.0 度")));
+}
+
+// A file's name may hold a line break, or bytes that are no UTF-8: every
+// line about it stays one line, with the name as ls -b shows it, and the JSON
+// stays UTF-8.
+TEST(ClassCommands, AFileNameIsShownOnOneLine) {
+    testing::ClassFolder folder;
+    const std::string odd = folder.Path("line\nbreak\xff.xml");
+    const std::string malformed = folder.Path("bad\n.xml");
+    std::filesystem::copy_file(folder.Path("a-clean.xml"), odd);
+    std::filesystem::copy_file(folder.Path("e-malformed.xml"), malformed);
+    const std::string shown = folder.Path("line\\nbreak\\377.xml");
+
+    const CliRun check = Cli({"check", odd, malformed});
+    EXPECT_THAT(Lines(check.out), ElementsAre(shown + ": 問題はありません"));
+    EXPECT_THAT(Lines(check.err),
+                ElementsAre(::testing::StartsWith("vok-cli: " + folder.Path("bad\\n.xml") + ": not well-formed XML")));
+
+    const CliRun json = Cli({"check", "--json", odd});
+    EXPECT_THAT(json.out, ::testing::HasSubstr("{\"file\": \"" + folder.Path("line\\\\nbreak\\\\377.xml") + "\""));
+    EXPECT_EQ(json.out.find('\xff'), std::string::npos);
+
+    const CliRun simulate = Cli({"simulate", odd, odd, "--seconds", "1"});
+    EXPECT_THAT(Lines(simulate.out), ElementsAre(::testing::StartsWith(shown + ": "), ::testing::StartsWith(shown + ": ")));
 }
 
 } // namespace
