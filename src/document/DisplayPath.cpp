@@ -1,6 +1,6 @@
 #include "document/DisplayPath.h"
 
-#include <cstdint>
+#include "document/Utf8.h"
 
 namespace vok {
 
@@ -24,39 +24,14 @@ void Control(std::string& out, unsigned char byte) {
     }
 }
 
-// The length of the well-formed UTF-8 sequence at text[i], 0 when there is
-// none there.
+// The length of the well-formed UTF-8 sequence at text[i] that is shown as
+// it is, 0 when there is none there. C1 control characters (U+0080 to
+// U+009F) break lines on some screens.
 std::size_t SequenceLength(std::string_view text, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t length;
-    std::uint32_t lowest;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        lowest = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        lowest = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        lowest = 0x10000;
-    } else {
+    const Utf8Char c = DecodeUtf8At(text, i);
+    if (c.length < 2 || (c.code >= 0x80 && c.code <= 0x9F))
         return 0;
-    }
-    if (i + length > text.size())
-        return 0;
-    std::uint32_t code = lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return 0;
-        code = (code << 6) | (byte(i + k) & 0x3F);
-    }
-    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return 0;
-    // C1 control characters (U+0080 to U+009F) break lines on some screens.
-    if (code >= 0x80 && code <= 0x9F)
-        return 0;
-    return length;
+    return c.length;
 }
 
 } // namespace

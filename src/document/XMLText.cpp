@@ -3,46 +3,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "document/Utf8.h"
+
 namespace vok {
 
 namespace {
-
-// Decodes the UTF-8 sequence at text[i]: the code point and its length, or
-// length 0 when the bytes there are not a well-formed sequence.
-struct Decoded {
-    char32_t code = 0;
-    std::size_t length = 0;
-};
-
-Decoded DecodeAt(std::string_view text, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[k]); };
-    const std::uint8_t b0 = byte(i);
-    if (b0 < 0x80)
-        return {b0, 1};
-    std::size_t length = 0;
-    char32_t code = 0;
-    char32_t minimum = 0;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        length = 2, code = b0 & 0x1F, minimum = 0x80;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3, code = b0 & 0x0F, minimum = 0x800;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4, code = b0 & 0x07, minimum = 0x10000;
-    } else {
-        return {};
-    }
-    if (i + length > text.size())
-        return {};
-    for (std::size_t k = 1; k < length; ++k) {
-        const std::uint8_t b = byte(i + k);
-        if ((b & 0xC0) != 0x80)
-            return {};
-        code = (code << 6) | (b & 0x3F);
-    }
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return {};
-    return {code, length};
-}
 
 bool IsXmlChar(char32_t c) {
     return c == 0x09 || c == 0x0A || c == 0x0D || (c >= 0x20 && c <= 0xD7FF) ||
@@ -89,7 +54,7 @@ bool IsXmlText(std::string_view text) {
             ++i;
             continue;
         }
-        const Decoded d = DecodeAt(text, i);
+        const Utf8Char d = DecodeUtf8At(text, i);
         if (d.length == 0 || !IsXmlChar(d.code))
             return false;
         i += d.length;
@@ -123,7 +88,7 @@ std::string XmlCharacters(std::string_view text) {
             out += text[i++];
             continue;
         }
-        const Decoded d = DecodeAt(text, i);
+        const Utf8Char d = DecodeUtf8At(text, i);
         if (d.length == 0) {
             ++i; // a stray byte goes alone; what follows it may be fine
             continue;
@@ -139,7 +104,7 @@ bool IsXmlName(std::string_view name) {
     if (name.empty())
         return false;
     for (std::size_t i = 0; i < name.size();) {
-        const Decoded d = DecodeAt(name, i);
+        const Utf8Char d = DecodeUtf8At(name, i);
         if (d.length == 0 || !(i == 0 ? IsNameStartChar(d.code) : IsNameChar(d.code)))
             return false;
         i += d.length;
