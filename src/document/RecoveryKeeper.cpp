@@ -37,10 +37,6 @@ void RecoveryKeeper::OnChartChanged() {
     ++chartChanges_;
 }
 
-void RecoveryKeeper::MarkCopied() {
-    copiedChanges_ = Changes();
-}
-
 void RecoveryKeeper::Finish() {
     writer_.Remove();
     writer_.Wait();

@@ -31,9 +31,6 @@ public:
     // Writes a copy when the document has unsaved changes that no copy holds
     // yet, stamped with `now` (seconds since the epoch); true when it did.
     bool Tick(std::int64_t now);
-    // The document as it stands is in the copy already (a restored copy
-    // that became this editor's own).
-    void MarkCopied();
     // A normal end of the editor: the copy goes, and this returns once it has.
     void Finish();
     RecoveryWriter& Writer() { return writer_; }

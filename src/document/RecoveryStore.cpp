@@ -15,6 +15,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "document/RegularFile.h"
+#include "document/XMLReader.h"
+
 namespace vok {
 
 namespace {
@@ -23,9 +26,9 @@ constexpr std::string_view kMagic = "VOK-RECOVERY 1\n";
 constexpr std::string_view kCopySuffix = ".vokcopy";
 constexpr std::string_view kLockSuffix = ".lock";
 constexpr const char* kBrokenFolder = "broken";
-// A chart file is at most 16 MiB (the reader refuses more); the header adds
-// a path and a time.
-constexpr off_t kLargestCopy = 16 * 1024 * 1024 + 8192;
+// A copy holds a chart file, which the reader takes up to kMaxChartFileSize,
+// after a header of a path and a time.
+constexpr std::size_t kLargestCopy = kMaxChartFileSize + 8192;
 
 std::string HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home)
@@ -59,32 +62,6 @@ int MakeFolders(const std::string& path) {
     if (::stat(path.c_str(), &info) != 0)
         return errno;
     return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
-}
-
-// The whole of a regular file that is not too large to be a copy.
-bool ReadCopyFile(const std::string& path, std::string& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kLargestCopy;
-    out.clear();
-    if (ok) {
-        out.resize(static_cast<std::size_t>(info.st_size));
-        std::size_t done = 0;
-        while (done < out.size()) {
-            const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            done += static_cast<std::size_t>(n);
-        }
-        out.resize(done);
-        ok = done == static_cast<std::size_t>(info.st_size);
-    }
-    ::close(fd);
-    return ok;
 }
 
 // A file name's path written on one line: control characters, '%' and DEL
@@ -304,7 +281,7 @@ std::vector<RecoveryCopy> RecoveryStore::ListOrphans(std::vector<std::string>* m
 
 bool RecoveryStore::Read(const RecoveryCopy& copy, RecoveredText& out) const {
     std::string text;
-    if (!ReadCopyFile(copy.path, text))
+    if (ReadRegularFile(copy.path, kLargestCopy, text).problem != RegularFileRead::NONE)
         return false;
     out.copy.path = copy.path;
     return ParseRecoveryCopy(text, out.copy, out.chartText);
