@@ -218,11 +218,7 @@ namespace {
 
 // The time text without the ideographic space that keeps it off the symbol's edge.
 std::string TrimmedTimeText(int hundredths) {
-    static const std::string space = "　";
-    std::string text = TimeText(hundredths);
-    if (text.size() >= space.size() && text.compare(text.size() - space.size(), space.size(), space) == 0)
-        text.erase(text.size() - space.size());
-    return text;
+    return FormatTimeText(hundredths) + " 秒";
 }
 
 } // namespace

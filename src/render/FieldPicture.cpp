@@ -14,6 +14,7 @@
 
 #include "render/FieldDrawing.h"
 #include "render/FieldTiles.h"
+#include "render/PngWriter.h"
 #include "render/RenderTexts.h"
 #include "render/ReportPrint.h"
 #include "sim/RobotModel.h"
@@ -145,9 +146,6 @@ std::string RenderFieldPicture(const sim::Field& field, const std::vector<sim::P
     const QRectF area = PictureArea(field, path, finalPose);
     const double scale = std::min(1.0, kMaxPicturePixels / std::max(area.width(), area.height()));
     const QSize size(static_cast<int>(std::ceil(area.width() * scale)), static_cast<int>(std::ceil(area.height() * scale)));
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
     if (format == PictureFormat::Png) {
         QImage image(size, QImage::Format_RGB32);
         if (image.isNull())
@@ -156,20 +154,21 @@ std::string RenderFieldPicture(const sim::Field& field, const std::vector<sim::P
             QPainter painter(&image);
             PaintPicture(painter, area, scale, field, path, finalPose);
         }
-        if (!image.save(&buffer, "PNG"))
-            return {};
-    } else {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setResolution(96);
-        QPainter painter;
-        if (!painter.begin(&svg))
-            return {};
-        PaintPicture(painter, area, scale, field, path, finalPose);
-        painter.end();
+        return render::EncodePng(image);
     }
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setResolution(96);
+    QPainter painter;
+    if (!painter.begin(&svg))
+        return {};
+    PaintPicture(painter, area, scale, field, path, finalPose);
+    painter.end();
     return ToBytes(data);
 }
 

@@ -242,7 +242,7 @@ Field BuildField(const std::vector<Element>& elements, const PictureSource& pict
             std::string bytes;
             std::string problem;
             if (!pictures || !pictures(field.floor.name, bytes, problem) ||
-                !DecodeFloorPicture(bytes, field.floor, problem))
+                !DecodeFloorPicture(std::move(bytes), field.floor, problem))
                 throw Refusal{Format(texts::kPictureUnreadable, field.floor.name.c_str(), problem.c_str()), e.line};
         } else if (e.name == "start") {
             if (haveStart)

@@ -49,6 +49,6 @@ std::string_view BuiltinFieldPicture(std::string_view fileName);
 
 // The floor picture from a PNG file's bytes; false with the reason when it
 // is no PNG or too large.
-bool DecodeFloorPicture(const std::string& png, FloorPicture& floor, std::string& problem);
+bool DecodeFloorPicture(std::string png, FloorPicture& floor, std::string& problem);
 
 } // namespace vok::sim

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include <png.h>
 
@@ -19,7 +20,7 @@ int FloorPicture::GreyAt(double xMm, double yMm) const {
     return grey[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(col)];
 }
 
-bool DecodeFloorPicture(const std::string& png, FloorPicture& floor, std::string& problem) {
+bool DecodeFloorPicture(std::string png, FloorPicture& floor, std::string& problem) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) {
@@ -52,7 +53,7 @@ bool DecodeFloorPicture(const std::string& png, FloorPicture& floor, std::string
         const unsigned a = pixels[2 * i + 1];
         floor.grey[i] = static_cast<std::uint8_t>((g * a + 255u * (255u - a) + 127u) / 255u);
     }
-    floor.file = png;
+    floor.file = std::move(png);
     png_image_free(&image);
     return true;
 }
