@@ -287,5 +287,24 @@ TEST(Engine, TheGoalIsReachedWhenTheRobotsMiddleFirstStandsInIt) {
     EXPECT_EQ(Simulate(forward.Image(), {}, field, kMinute).goalTicks, -1);
 }
 
+// A run that keeps no ticks ends the same way, where the same and reaches
+// the goal at the same tick.
+TEST(Engine, ARunWithoutItsTicksEndsAsTheRunWithThem) {
+    const Program forward = Program().Start(2).End().Motor(2, isa::SPEED_MEDIUM, isa::MOTOR_FWD, 200, 1);
+    Field field = OpenField();
+    field.goal = FieldRect{field.start.x - 50, field.start.y - 80, 100, 20};
+    for (const int limit : {kMinute, 50}) {
+        const RunResult kept = Simulate(forward.Image(), {}, field, limit);
+        const RunResult bare = Simulate(forward.Image(), {}, field, limit, false);
+        EXPECT_TRUE(bare.trace.empty());
+        EXPECT_EQ(static_cast<int>(kept.trace.size()), kept.ticks);
+        EXPECT_EQ(bare.reason, kept.reason);
+        EXPECT_EQ(bare.slot, kept.slot);
+        EXPECT_EQ(bare.ticks, kept.ticks);
+        EXPECT_EQ(bare.finalPose, kept.finalPose);
+        EXPECT_EQ(bare.goalTicks, kept.goalTicks);
+    }
+}
+
 } // namespace
 } // namespace vok::sim
