@@ -32,7 +32,7 @@ set(LAYER_TABLE
     "check             check/ codegen/ model/ instructions/ <std>"
     "render            render/ sim/ codegen/ model/ instructions/ <std> <posix> <png> <qt>"
     "widgets           widgets/ <std> <qt>"
-    "simview           simview/ sim/ widgets/ instructions/ <std> <qt>"
+    "simview           simview/ render/ sim/ widgets/ instructions/ <std> <qt>"
     "editor            editor/ widgets/ document/ robot/ render/ codegen/ model/ instructions/ <std> <posix> <qt>"
     "app               app/ simview/ sim/ check/ editor/ widgets/ document/ robot/ render/ codegen/ model/ instructions/ <std> <posix> <qt>"
     "cli               cli/ sim/ check/ document/ robot/ render/ codegen/ model/ instructions/ <std> <posix>"
