@@ -24,6 +24,8 @@ inline constexpr const char* kMenuPaste = "貼り付け";
 inline constexpr const char* kMenuDelete = "削除";
 inline constexpr const char* kMenuSelectAll = "すべてを選択";
 inline constexpr const char* kMenuChangeSettings = "設定変更";
+// Marks the symbol for a simulated run to stop at (checked while marked).
+inline constexpr const char* kMenuBreakpoint = "ここで止める";
 
 // --- pictures ------------------------------------------------------------------------
 inline constexpr const char* kPaletteLoadFailed = "フローアイコン画像の読み込み失敗";

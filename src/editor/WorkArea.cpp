@@ -285,23 +285,32 @@ void CDlgWorkArea::PaintChartView(QPainter& painter) {
 }
 
 void CDlgWorkArea::PaintMarks(QPainter& painter) {
-    if (findingMarks_.empty())
+    if (findingMarks_.empty() && runningSymbol_ == 0 && breakpointsTold_.empty())
+        return;
+    QPointF origin;
+    double divisor = 1.0;
+    if (!SheetMapping(origin, divisor))
         return;
     const Rect area = DrawingArea();
-    const QRect drawing(area.left, area.top, area.Width(), area.Height());
     const CFlowObjectManager& chart = context_.Chart();
     painter.save();
-    painter.setClipRect(drawing);
-    if (view_.wholeView) {
-        const double divisor = render::WholeViewDivisor(drawing, chart);
-        if (divisor > 0)
-            PaintFindingMarks(painter, chart, findingMarks_, drawing.topLeft(), divisor);
-    } else {
-        const QPointF origin(area.left - view_.scrollX * GRID_CELL,
-                             area.top - view_.scrollY * GRID_CELL);
-        PaintFindingMarks(painter, chart, findingMarks_, origin, 1.0);
-    }
+    painter.setClipRect(QRect(area.left, area.top, area.Width(), area.Height()));
+    PaintRunMarks(painter, origin, divisor);
+    PaintFindingMarks(painter, chart, findingMarks_, origin, divisor);
     painter.restore();
+}
+
+bool CDlgWorkArea::SheetMapping(QPointF& origin, double& divisor) const {
+    const Rect area = DrawingArea();
+    if (view_.wholeView) {
+        const QRect drawing(area.left, area.top, area.Width(), area.Height());
+        divisor = render::WholeViewDivisor(drawing, context_.Chart());
+        origin = drawing.topLeft();
+        return divisor > 0;
+    }
+    divisor = 1.0;
+    origin = QPointF(area.left - view_.scrollX * GRID_CELL, area.top - view_.scrollY * GRID_CELL);
+    return true;
 }
 
 void CDlgWorkArea::SetFindingMarks(std::vector<FindingMark> marks) {
@@ -317,6 +326,12 @@ bool CDlgWorkArea::ShowSymbol(ObjectId id) {
         SwitchPage(Page::Flowchart);
     const Rect bounds = symbol->Bounds();
     context_.Select(id, true, bounds.left, bounds.top);
+    ScrollToShow(bounds);
+    SetUpScrollBars();
+    return true;
+}
+
+bool CDlgWorkArea::ScrollToShow(const Rect& bounds) {
     const Rect area = DrawingArea();
     const int columns = std::max(1, area.Width() / GRID_CELL);
     const int rows = std::max(1, area.Height() / GRID_CELL);
@@ -324,14 +339,15 @@ bool CDlgWorkArea::ShowSymbol(ObjectId id) {
     const int lastColumn = bounds.right / GRID_CELL;
     const int firstRow = bounds.top / GRID_CELL;
     const int lastRow = bounds.bottom / GRID_CELL;
+    const int column = view_.scrollX;
+    const int row = view_.scrollY;
     // A symbol already in full view stays where it is; any other comes to
     // the middle of the view (SetUpScrollBars keeps the position on the sheet).
     if (firstColumn < view_.scrollX || lastColumn >= view_.scrollX + columns)
         view_.scrollX = std::max(0, (firstColumn + lastColumn + 1 - columns) / 2);
     if (firstRow < view_.scrollY || lastRow >= view_.scrollY + rows)
         view_.scrollY = std::max(0, (firstRow + lastRow + 1 - rows) / 2);
-    SetUpScrollBars();
-    return true;
+    return view_.scrollX != column || view_.scrollY != row;
 }
 
 // --- what the context tells ------------------------------------------------------------------
@@ -339,6 +355,7 @@ bool CDlgWorkArea::ShowSymbol(ObjectId id) {
 void CDlgWorkArea::OnChartChanged() {
     // The signs of the last check go with the chart's next change.
     findingMarks_.clear();
+    BreakpointsFollowChart();
     update();
 }
 

@@ -9,7 +9,9 @@
 // and scrolls by itself while the pupil drags near an edge.
 
 #include <QImage>
+#include <QPointF>
 #include <QPointer>
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
@@ -19,6 +21,7 @@
 #include "document/ContextObserver.h"
 #include "document/ScrollPort.h"
 #include "editor/AutoScroll.h"
+#include "editor/BreakpointSet.h"
 #include "editor/FindingMarks.h"
 #include "editor/PaletteDropTarget.h"
 #include "editor/SheetPoints.h"
@@ -86,6 +89,25 @@ public:
     // chart no longer holds it.
     bool ShowSymbol(ObjectId id);
 
+    // A simulated run's view of the chart, the window's alone: none of it is
+    // the chart's, its history's or its dirty flag's, and files, printing
+    // and pictures never show it.
+    // The symbol whose instruction runs now (0: none), framed in its own
+    // colour in both views; the normal view scrolls until the whole symbol
+    // shows. Only the old and the new frame are repainted when no scrolling
+    // is needed. A symbol no longer on the chart is simply not framed.
+    void SetRunningSymbol(ObjectId id);
+    ObjectId RunningSymbol() const { return runningSymbol_; }
+    // The symbols marked to stop at ("ここで止める" in the context menu),
+    // each with a small dot. Marks survive the chart's edits and are dropped
+    // with the chart when a file is made new or opened; a deleted symbol has
+    // none (undo brings it back with its mark).
+    std::vector<ObjectId> Breakpoints() const;
+    bool IsBreakpoint(ObjectId id) const;
+    void SetBreakpoints(const std::vector<ObjectId>& ids);
+    // Marks or unmarks a symbol; false when the chart holds no such symbol.
+    bool ToggleBreakpoint(ObjectId id);
+
     // What the window and its tests may look at.
     // Left 0, top 24, right and bottom 16 pixels inside the client area's.
     Rect DrawingArea() const;
@@ -102,6 +124,9 @@ public:
 signals:
     // Every command handed to ExecuteCommand, before it is carried out.
     void commandReceived(int id);
+    // What Breakpoints() gives changed: marked, unmarked, or a marked symbol
+    // deleted, brought back or gone with its chart.
+    void breakpointsChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -151,6 +176,21 @@ private:
     // --- painting ---
     void PaintChartView(QPainter& painter);
     void PaintMarks(QPainter& painter);
+    // Where sheet point p shows in the client area now: origin + p / divisor;
+    // false when the whole view has no room for the chart.
+    bool SheetMapping(QPointF& origin, double& divisor) const;
+    // The client pixels the running symbol's frame covers in the view shown
+    // now; empty when it shows none.
+    QRect RunningFrameClientRect() const;
+    // The running symbol's frame and the breakpoints' dots.
+    void PaintRunMarks(QPainter& painter, QPointF origin, double divisor);
+    void RepaintBreakpointMark(ObjectId id);
+    // After a change of the chart: the marks of symbols gone for good are
+    // dropped, and the window told when Breakpoints() changed.
+    void BreakpointsFollowChart();
+    // Scrolls the normal view so that the whole of these sheet bounds
+    // shows; true when the position changed.
+    bool ScrollToShow(const Rect& bounds);
 
     // --- IContextObserver ---
     void OnChartChanged() override;
@@ -196,6 +236,10 @@ private:
     QImage wholeView_;
     std::uint64_t wholeRevision_ = 0;
     std::vector<FindingMark> findingMarks_;
+    ObjectId runningSymbol_ = 0;
+    QRect runningFramePainted_; // where the frame was last drawn
+    BreakpointSet breakpoints_;
+    std::vector<ObjectId> breakpointsTold_; // Breakpoints() as last told
 };
 
 } // namespace vok

@@ -156,9 +156,20 @@ void CDlgWorkArea::ShowContextMenu(QPoint client, ObjectId id, bool withSettings
         menu.addSeparator();
         add(texts::kMenuChangeSettings, ID_CHANGE_SETTINGS);
     }
+    // A symbol (not a line) can be marked for a simulated run to stop at.
+    QAction* breakpoint = nullptr;
+    if (LiveSymbol(chart, id)) {
+        menu.addSeparator();
+        breakpoint = menu.addAction(QString::fromUtf8(texts::kMenuBreakpoint));
+        breakpoint->setObjectName(QStringLiteral("breakpoint"));
+        breakpoint->setCheckable(true);
+        breakpoint->setChecked(IsBreakpoint(id));
+    }
     menuState_ = ContextMenuState{1, client.x(), client.y(), id};
     const QAction* chosen = menu.exec(mapToGlobal(client));
-    if (chosen)
+    if (chosen && chosen == breakpoint)
+        ToggleBreakpoint(id);
+    else if (chosen)
         ExecuteCommand(chosen->data().toInt());
 }
 

@@ -57,7 +57,9 @@ MenuSeen RightClick(EditorRig& rig, QPoint client, int choose = 0,
     return seen;
 }
 
-QStringList Entries(bool withSettings) {
+// The entries on empty sheet or a line, and on a symbol (settings and the
+// breakpoint after the rest).
+QStringList Entries(bool onSymbol) {
     QStringList l = {QString::fromUtf8(texts::kMenuUndo),
                      QStringLiteral("-"),
                      QString::fromUtf8(texts::kMenuCut),
@@ -66,8 +68,9 @@ QStringList Entries(bool withSettings) {
                      QString::fromUtf8(texts::kMenuDelete),
                      QStringLiteral("-"),
                      QString::fromUtf8(texts::kMenuSelectAll)};
-    if (withSettings)
-        l << QStringLiteral("-") << QString::fromUtf8(texts::kMenuChangeSettings);
+    if (onSymbol)
+        l << QStringLiteral("-") << QString::fromUtf8(texts::kMenuChangeSettings)
+          << QStringLiteral("-") << QString::fromUtf8(texts::kMenuBreakpoint);
     return l;
 }
 
