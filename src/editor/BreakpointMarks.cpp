@@ -8,11 +8,9 @@
 
 namespace vok {
 
-namespace {
-
-const QColor kBreakpointColour(220, 20, 40);
-
-} // namespace
+QColor BreakpointMarkColour() {
+    return QColor(220, 20, 40);
+}
 
 QRect BreakpointMarkRect(const Rect& bounds, QPointF origin, double divisor) {
     const double scale = divisor > 0 ? 1.0 / divisor : 1.0;
@@ -38,7 +36,7 @@ void PaintBreakpointMarks(QPainter& painter, const CFlowObjectManager& chart,
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(Qt::white, 1));
-    painter.setBrush(kBreakpointColour);
+    painter.setBrush(BreakpointMarkColour());
     for (const QRect& dot : dots)
         painter.drawEllipse(dot.adjusted(0, 0, -1, -1));
     painter.restore();

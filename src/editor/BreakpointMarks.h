@@ -3,6 +3,7 @@
 // work area draws it over its picture of the chart, like the checks' signs:
 // it is never part of the chart, so it is not saved, printed or pictured.
 
+#include <QColor>
 #include <QPointF>
 #include <QRect>
 #include <vector>
@@ -17,6 +18,9 @@ class CFlowObjectManager;
 
 // The dot's diameter in pixels, whatever the view's scale.
 inline constexpr int BREAKPOINT_MARK_SIZE = 10;
+
+// The dot's colour.
+QColor BreakpointMarkColour();
 
 // Where the dot of a symbol with these bounds stands: centred on its top
 // left corner, with sheet point p shown at origin + p / divisor.

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalSpy>
 
 #include "editor/CommandIds.h"
 #include "editor/DlgFlowSettingLoopBegin.h"
@@ -19,7 +20,11 @@ namespace {
 struct MenuSeen {
     QStringList texts;   // "-" for a separator
     QStringList enabled; // texts of the enabled entries
+    QStringList checked; // texts of the checked entries
 };
+
+// Chooses "ここで止める", which carries no command of the main menu.
+constexpr int kChooseBreakpoint = -1;
 
 // Right-clicks at the client point, reads the menu that opens and chooses the
 // entry with the given command (0 closes the menu without a choice).
@@ -40,7 +45,11 @@ MenuSeen RightClick(EditorRig& rig, QPoint client, int choose = 0,
                 seen.texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
                 if (!a->isSeparator() && a->isEnabled())
                     seen.enabled << a->text();
-                if (!a->isSeparator() && a->data().toInt() == choose)
+                if (a->isChecked())
+                    seen.checked << a->text();
+                if (!a->isSeparator() && choose > 0 && a->data().toInt() == choose)
+                    chosen = a;
+                if (choose == kChooseBreakpoint && a->text() == QString::fromUtf8(texts::kMenuBreakpoint))
                     chosen = a;
             }
             if (chosen && chosen->isEnabled()) {
@@ -182,6 +191,35 @@ private slots:
         QCOMPARE(rig.LiveIds(), std::vector<ObjectId>{b});
         RightClick(rig, rig.Client(250, 60), ID_EDIT_COPY);
         QCOMPARE(rig.chart().Clipboard().Symbols().size(), std::size_t(1));
+    }
+
+    void stopHereMarksTheClickedSymbolAndUnmarksIt() {
+        EditorRig rig;
+        const ObjectId a = rig.context.PlaceSymbol(KIND_FWD, 48, 48);
+        const ObjectId b = rig.context.PlaceSymbol(KIND_STOP, 240, 48);
+        rig.context.ClearSelection();
+        QSignalSpy changed(rig.workArea, &CDlgWorkArea::breakpointsChanged);
+        const QString stopHere = QString::fromUtf8(texts::kMenuBreakpoint);
+
+        MenuSeen seen = RightClick(rig, rig.Client(250, 60), kChooseBreakpoint);
+        QVERIFY(seen.enabled.contains(stopHere));
+        QVERIFY(!seen.checked.contains(stopHere));
+        QCOMPARE(rig.workArea->Breakpoints(), std::vector<ObjectId>{b});
+        QCOMPARE(changed.count(), 1);
+
+        // Shown checked on the marked symbol, unchecked on the other.
+        seen = RightClick(rig, rig.Client(60, 60));
+        QVERIFY(!seen.checked.contains(stopHere));
+        seen = RightClick(rig, rig.Client(250, 60), kChooseBreakpoint);
+        QVERIFY(seen.checked.contains(stopHere));
+        QVERIFY(rig.workArea->Breakpoints().empty());
+        QCOMPARE(changed.count(), 2);
+
+        // Closing the menu without a choice changes nothing.
+        RightClick(rig, rig.Client(60, 60));
+        QVERIFY(rig.workArea->Breakpoints().empty());
+        QCOMPARE(changed.count(), 2);
+        Q_UNUSED(a);
     }
 
     void settingsOpensTheDialogOfTheClickedSymbol() {
