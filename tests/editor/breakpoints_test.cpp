@@ -5,10 +5,13 @@
 #include "EditorRig.h"
 
 #include <QSignalSpy>
+#include <fstream>
+#include <sstream>
 
 #include "editor/BreakpointMarks.h"
 #include "editor/CommandIds.h"
 #include "render/ChartView.h"
+#include "support/TempDir.h"
 
 using namespace vok;
 using namespace vok::editortest;
@@ -42,6 +45,13 @@ ObjectId DrawLine(EditorRig& rig) {
         if (std::find(before.begin(), before.end(), id) == before.end())
             return id;
     return 0;
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 } // namespace
@@ -207,6 +217,37 @@ private slots:
         QVERIFY(!rig.workArea->IsBreakpoint(next));
         QCOMPARE(DotPixels(rig), 0);
         QCOMPARE(changed.count(), 1);
+    }
+
+    void marksAreNotSavedAndAnOpenedChartTakesNoneOver() {
+        testing::TempDir folder;
+        QVERIFY(folder.Ok());
+        EditorRig rig;
+        const ObjectId a = rig.context.PlaceSymbol(KIND_FWD, 48, 48);
+        rig.workArea->ToggleBreakpoint(a);
+        rig.prompts.saveChoices.push_back(folder.File("marked.xml"));
+        rig.workArea->ExecuteCommand(ID_FILE_SAVE_AS);
+        QCOMPARE(rig.context.Dirty(), 0);
+        // Saving is no edit: the mark stays.
+        QCOMPARE(rig.workArea->Breakpoints(), std::vector<ObjectId>{a});
+        rig.workArea->ToggleBreakpoint(a);
+        rig.prompts.saveChoices.push_back(folder.File("plain.xml"));
+        rig.workArea->ExecuteCommand(ID_FILE_SAVE_AS);
+        const std::string marked = FileText(folder.File("marked.xml"));
+        QVERIFY(!marked.empty());
+        QCOMPARE(marked, FileText(folder.File("plain.xml")));
+
+        // The opened chart's symbol gets the id the old one gave back, in
+        // the same change: it is another symbol, and unmarked.
+        rig.workArea->ToggleBreakpoint(a);
+        QSignalSpy changed(rig.workArea, &CDlgWorkArea::breakpointsChanged);
+        rig.prompts.openChoices.push_back(folder.File("marked.xml"));
+        rig.workArea->ExecuteCommand(ID_FILE_OPEN);
+        QCOMPARE(rig.LiveIds(), std::vector<ObjectId>{a});
+        QVERIFY(rig.workArea->Breakpoints().empty());
+        QVERIFY(!rig.workArea->IsBreakpoint(a));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(DotPixels(rig), 0);
     }
 
     void aSymbolDeletedForGoodTakesItsMarkWithIt() {
