@@ -11,7 +11,8 @@
 //
 // Keys: Delete, Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+Z (undo), Ctrl+S (save,
 // to --save-to without asking when given), Ctrl+W (whole view), Ctrl+N
-// (normal view). The wheel scrolls the sheet.
+// (normal view), F6 (frame the next symbol in the chart's order, as a
+// simulated run would; after the last, none). The wheel scrolls the sheet.
 
 #include <QApplication>
 #include <QFileDialog>
@@ -34,6 +35,7 @@
 #include "editor/ViewState.h"
 #include "editor/WorkArea.h"
 #include "engine/FullChart.h"
+#include "model/FlowObjects.h"
 #include "model/NameTables.h"
 #include "model/QEVAAddrGenerator.h"
 #include "model/UidGenerator.h"
@@ -171,6 +173,9 @@ protected:
         case Qt::Key_N:
             command = ctrl ? ID_VIEW_NORMAL : 0;
             break;
+        case Qt::Key_F6:
+            FrameNextSymbol();
+            return;
         default:
             break;
         }
@@ -186,6 +191,21 @@ protected:
     }
 
 private:
+    void FrameNextSymbol() {
+        const ObjectId current = workArea_->RunningSymbol();
+        ObjectId next = 0;
+        bool passed = current == 0;
+        for (const auto& o : context_.Chart().Objects()) {
+            if (o->IsLine() || o->Deleted())
+                continue;
+            if (passed) {
+                next = o->Id();
+                break;
+            }
+            passed = o->Id() == current;
+        }
+        workArea_->SetRunningSymbol(next);
+    }
     void ShowStatus() { status_->setText(cell_ + QStringLiteral("    ") + counters_); }
 
     CEditorContext& context_;
