@@ -348,11 +348,16 @@ private slots:
         Rig rig;
         rig.host.program.port3 = isa::PortSensor::Infrared;
         SimulationWindow window(rig.host, rig.settings);
+        // A sensor held before the first step stays held: taking the chart's
+        // ports is no change of the pupil's.
+        QCheckBox* hold = Find<QCheckBox>(window, "hold_port3");
+        hold->setChecked(true);
         Click(window, "step");
         QCOMPARE(Find<QComboBox>(window, "port3")->currentIndex(), 1);
         QCOMPARE(window.Config().port3, isa::PortSensor::Infrared);
         QCOMPARE(window.Config().port4, isa::PortSensor::Line); // not read by the chart: as it was
-        QVERIFY(window.Run() != nullptr); // setting the chart's ports did not reset the run
+        QVERIFY(hold->isChecked());
+        QVERIFY(window.Trace().back().sensors.port3);
         Find<QSpinBox>(window, "trim")->setValue(-4);
         QVERIFY(window.Run() == nullptr);
         QCOMPARE(Status(window), Utf8(simview::texts::kBackToStart));
@@ -408,7 +413,7 @@ private slots:
 
     void placeSizeAndFieldAreRememberedForTheUser() {
         Rig rig;
-        const QRect place(40, 50, 700, 520);
+        const QRect place(40, 50, 1000, 800);
         {
             SimulationWindow window(rig.host, rig.settings);
             window.setGeometry(place);
