@@ -147,6 +147,12 @@ TickRecord Simulator::Step() {
     record.slot = slot_;
     lastSlot_ = slot_;
     record.sensors = Sense(Frame::Of(x_, y_, heading_), field_, solids_, config_);
+    record.sensors.touchRight |= held_.touchRight;
+    record.sensors.touchLeft |= held_.touchLeft;
+    record.sensors.port3 |= held_.port3;
+    record.sensors.port4 |= held_.port4;
+    record.sensors.irReceiver |= held_.irReceiver;
+    record.sensors.light |= held_.light;
     record.wheels = wheels_;
     if (isa::ClassOf(current_[0]) == isa::InstructionClass::Sensor)
         detected_ = record.sensors.Port(current_[0] - isa::OPCODE_SENSOR_BASE);

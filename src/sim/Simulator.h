@@ -58,6 +58,10 @@ public:
     TickRecord Step();
     // Ends a run that is still going, for the time limit.
     void StopAtTimeLimit();
+    // Sensors pressed by hand: each one set reads "detects" from the next
+    // tick on, whatever the field says; none set leaves the run as it is.
+    void HoldSensors(const SensorReadings& held) { held_ = held; }
+    const SensorReadings& HeldSensors() const { return held_; }
 
     StopReason Reason() const { return reason_; }
     // The slot that a stop names: the instruction whose exit is unlinked,
@@ -66,6 +70,9 @@ public:
     int StopSlot() const { return stopSlot_; }
     int Ticks() const { return tick_; }       // ticks run so far
     int Slot() const { return slot_; }        // the instruction that runs next (or ran last)
+    // True when the next tick begins the instruction in Slot(): no
+    // instruction is part way through.
+    bool BetweenInstructions() const { return ticksLeft_ == 0; }
     int OpenLoops() const { return depth_; }
     Pose CurrentPose() const;
 
@@ -96,6 +103,7 @@ private:
     std::array<std::uint8_t, 4> current_{};
     WheelSpeeds wheels_;
     bool detected_ = false; // a sensor decision's reading, from its tick
+    SensorReadings held_;
     std::array<OpenLoop, MAX_OPEN_LOOPS> loops_{};
     int depth_ = 0;
     double x_ = 0;

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "sim/Field.h"
@@ -41,18 +42,39 @@ public:
     const RobotState& Robot() const { return robot_; }
     QSize sizeHint() const override;
 
+    // Where a point of the field (mm) shows in the widget: the field scaled
+    // to fit, its aspect kept, centred.
+    QPointF WidgetPoint(double xMm, double yMm) const;
+    // Widget pixels per millimetre; 0 while there is no field or no size.
+    double Scale() const;
+
+    // The sensors' spots on the robot. The line and infrared ones show only
+    // when their port has that kind of sensor plugged in.
+    enum class Spot { LineRight, LineLeft, InfraredRight, InfraredLeft, Receiver, Light };
+    // The spot's place in the robot's frame (x ahead of the axle, y to the
+    // right, mm), or none when the robot has no such sensor.
+    static std::optional<QPointF> SpotPlace(const RobotState& robot, Spot spot);
+    static bool SpotDetects(const RobotState& robot, Spot spot);
+    // The colours a lit spot and a bumper half are drawn in.
+    static QColor LitSpotColour(Spot spot);
+    static QColor BumperColour(bool pressed);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Implementation's to choose; these are a suggestion.
     void RebuildBackground();
     QTransform FieldToWidget() const;
+    void DrawWay(QPainter& painter, const std::vector<sim::Pose>& poses) const;
+    void DrawRobotState(QPainter& painter) const;
+    // The widget's pixels the robot may cover, spots included.
+    QRect RobotBounds() const;
 
     sim::Field field_;
     QImage floor_;
     QPixmap background_; // the field and the way so far, at the widget's size
+    bool backgroundValid_ = false;
     std::vector<sim::Pose> path_;
     RobotState robot_;
 };

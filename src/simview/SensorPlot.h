@@ -12,6 +12,8 @@ namespace vok::simview {
 
 // How much of a run the plot keeps: 30 s of 10 ms ticks.
 inline constexpr int PLOT_TICKS = 3000;
+// タッチ右, タッチ左, ポート3, ポート4, 赤外線受信, 光: ports 1 ... 6, top to bottom.
+inline constexpr int SENSOR_STRIPS = 6;
 
 class SensorPlot : public QWidget {
     Q_OBJECT
@@ -25,10 +27,26 @@ public:
     const std::deque<sim::TickRecord>& Ticks() const { return ticks_; }
     QSize sizeHint() const override;
 
+    // Where things are drawn at the widget's present size: a sensor's strip
+    // (0 ... 5, port 1 ... 6), the wheel speeds' chart, and the x at which
+    // the kept tick `index` (0 the oldest) ends.
+    QRect StripRect(int strip) const;
+    QRect SpeedRect() const;
+    double TickX(std::size_t index) const;
+    // The speed, in mm/s, at the top of the speeds' chart (its bottom is the
+    // same backwards).
+    double SpeedScale() const;
+    static bool StripReading(const sim::SensorReadings& sensors, int strip);
+    static QColor StripColour(int strip);
+    static QColor WheelColour(bool right);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    int LabelWidth() const;
+    QRect PlotArea() const;
+
     std::deque<sim::TickRecord> ticks_;
 };
 

@@ -1,0 +1,224 @@
+#include "simview/SensorPlot.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+
+#include "simview/PlotTexts.h"
+
+namespace vok::simview {
+
+namespace {
+
+const QColor kBackground(255, 255, 255);
+const QColor kStripLow(232, 232, 232);
+const QColor kGrid(200, 200, 200);
+const QColor kText(40, 40, 40);
+
+constexpr int kMargin = 4;
+constexpr int kStripGap = 2;
+// The speed scale never shows less than this either side of 0, and grows in
+// these steps when a wheel runs faster.
+constexpr double kSpeedScaleMin = 250.0;
+constexpr double kSpeedStep = 125.0;
+
+const char* StripName(int strip) {
+    switch (strip) {
+    case 0:
+        return texts::kPlotTouchRight;
+    case 1:
+        return texts::kPlotTouchLeft;
+    case 2:
+        return texts::kPlotPort3;
+    case 3:
+        return texts::kPlotPort4;
+    case 4:
+        return texts::kPlotReceiver;
+    default:
+        return texts::kPlotLight;
+    }
+}
+
+} // namespace
+
+QColor SensorPlot::StripColour(int strip) {
+    static const QColor colours[SENSOR_STRIPS] = {{220, 60, 20},  {240, 150, 0},  {0, 170, 60},
+                                                  {0, 130, 170},  {200, 0, 160}, {210, 180, 0}};
+    return colours[std::clamp(strip, 0, SENSOR_STRIPS - 1)];
+}
+
+QColor SensorPlot::WheelColour(bool right) {
+    return right ? QColor(210, 30, 30) : QColor(30, 80, 220);
+}
+
+bool SensorPlot::StripReading(const sim::SensorReadings& sensors, int strip) {
+    return sensors.Port(strip + 1);
+}
+
+SensorPlot::SensorPlot(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(240, 160);
+}
+
+QSize SensorPlot::sizeHint() const {
+    return {480, 260};
+}
+
+void SensorPlot::Clear() {
+    ticks_.clear();
+    update();
+}
+
+void SensorPlot::Append(const std::vector<sim::TickRecord>& ticks) {
+    if (ticks.empty())
+        return;
+    const std::size_t keep = static_cast<std::size_t>(PLOT_TICKS);
+    auto first = ticks.begin();
+    if (ticks.size() > keep)
+        first = ticks.end() - static_cast<std::ptrdiff_t>(keep);
+    ticks_.insert(ticks_.end(), first, ticks.end());
+    while (ticks_.size() > keep)
+        ticks_.pop_front();
+    update();
+}
+
+int SensorPlot::LabelWidth() const {
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (int strip = 0; strip < SENSOR_STRIPS; ++strip)
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8(StripName(strip))));
+    widest = std::max(widest, metrics.horizontalAdvance(QStringLiteral("-0000")));
+    return widest + 2 * kMargin;
+}
+
+QRect SensorPlot::PlotArea() const {
+    const int bottom = QFontMetrics(font()).height() + kMargin; // the time axis' words
+    return QRect(LabelWidth(), kMargin, std::max(1, width() - LabelWidth() - kMargin),
+                 std::max(1, height() - kMargin - bottom));
+}
+
+QRect SensorPlot::StripRect(int strip) const {
+    const QRect area = PlotArea();
+    // The strips share the upper half; the speeds have the lower one.
+    const int stripsHeight = area.height() / 2;
+    const int pitch = std::max(2, stripsHeight / SENSOR_STRIPS);
+    return QRect(area.left(), area.top() + strip * pitch, area.width(), std::max(1, pitch - kStripGap));
+}
+
+QRect SensorPlot::SpeedRect() const {
+    const QRect area = PlotArea();
+    const QRect lastStrip = StripRect(SENSOR_STRIPS - 1);
+    const int top = lastStrip.bottom() + 1 + 2 * kStripGap + QFontMetrics(font()).height();
+    return QRect(area.left(), top, area.width(), std::max(1, area.bottom() - top + 1));
+}
+
+double SensorPlot::TickX(std::size_t index) const {
+    // The newest tick ends at the right edge; PLOT_TICKS ticks span the width.
+    const QRect area = PlotArea();
+    const double perTick = double(area.width()) / PLOT_TICKS;
+    const double age = double(ticks_.size() - 1 - index); // 0 for the newest
+    return area.left() + area.width() - age * perTick;
+}
+
+double SensorPlot::SpeedScale() const {
+    double fastest = 0;
+    for (const sim::TickRecord& t : ticks_)
+        fastest = std::max({fastest, std::abs(t.wheels.left), std::abs(t.wheels.right)});
+    return std::max(kSpeedScaleMin, std::ceil(fastest / kSpeedStep) * kSpeedStep);
+}
+
+void SensorPlot::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), kBackground);
+    const QFontMetrics metrics(font());
+    const QRect area = PlotArea();
+    const double perTick = double(area.width()) / PLOT_TICKS;
+
+    // The strips: low grey, high in the sensor's colour wherever it detects.
+    for (int strip = 0; strip < SENSOR_STRIPS; ++strip) {
+        const QRect r = StripRect(strip);
+        painter.fillRect(r, kStripLow);
+        painter.setPen(kText);
+        painter.drawText(QRect(kMargin, r.top(), area.left() - 2 * kMargin, r.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(StripName(strip)));
+        const QColor colour = StripColour(strip);
+        std::size_t i = 0;
+        while (i < ticks_.size()) {
+            if (!StripReading(ticks_[i].sensors, strip)) {
+                ++i;
+                continue;
+            }
+            const std::size_t begin = i;
+            while (i < ticks_.size() && StripReading(ticks_[i].sensors, strip))
+                ++i;
+            // A span of high ticks, never thinner than a pixel.
+            const double left = TickX(begin) - perTick;
+            const double right = TickX(i - 1);
+            const int x0 = static_cast<int>(std::floor(left));
+            const int x1 = std::max(x0 + 1, static_cast<int>(std::ceil(right)));
+            painter.fillRect(QRect(x0, r.top(), x1 - x0, r.height()).intersected(r), colour);
+        }
+    }
+
+    // The wheel speeds as step lines around a zero line, with their legend.
+    const QRect speeds = SpeedRect();
+    const double scale = SpeedScale();
+    const double zeroY = speeds.top() + speeds.height() / 2.0;
+    const double pixelsPerSpeed = (speeds.height() / 2.0 - 1) / scale;
+    painter.setPen(kGrid);
+    painter.drawRect(speeds.adjusted(0, 0, -1, -1));
+    painter.drawLine(QPointF(speeds.left(), zeroY), QPointF(speeds.right(), zeroY));
+    painter.setPen(kText);
+    painter.drawText(QRect(kMargin, speeds.top(), area.left() - 2 * kMargin, metrics.height()),
+                     Qt::AlignRight | Qt::AlignTop, QString::number(scale));
+    painter.drawText(QRect(kMargin, static_cast<int>(zeroY) - metrics.height() / 2, area.left() - 2 * kMargin,
+                           metrics.height()),
+                     Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
+    painter.drawText(QRect(kMargin, speeds.bottom() - metrics.height(), area.left() - 2 * kMargin, metrics.height()),
+                     Qt::AlignRight | Qt::AlignBottom, QString::number(-scale));
+    painter.setClipRect(speeds);
+    for (bool right : {false, true}) {
+        QPolygonF line;
+        double last = std::nan("");
+        for (std::size_t i = 0; i < ticks_.size(); ++i) {
+            const double v = right ? ticks_[i].wheels.right : ticks_[i].wheels.left;
+            const double y = zeroY - v * pixelsPerSpeed;
+            const double x = TickX(i) - perTick;
+            if (v != last) {
+                if (!line.isEmpty())
+                    line << QPointF(x, line.back().y());
+                line << QPointF(x, y);
+                last = v;
+            }
+        }
+        if (!line.isEmpty())
+            line << QPointF(area.right() + 1, line.back().y());
+        painter.setPen(QPen(WheelColour(right), 2));
+        painter.drawPolyline(line);
+    }
+    painter.setClipping(false);
+
+    // The legend, above the speeds: which line is which wheel.
+    const int legendY = StripRect(SENSOR_STRIPS - 1).bottom() + 1 + kStripGap;
+    int x = speeds.left();
+    for (bool right : {false, true}) {
+        painter.setPen(QPen(WheelColour(right), 2));
+        painter.drawLine(x, legendY + metrics.height() / 2, x + 16, legendY + metrics.height() / 2);
+        x += 20;
+        const QString name = QString::fromUtf8(right ? texts::kPlotWheelRight : texts::kPlotWheelLeft);
+        painter.setPen(kText);
+        painter.drawText(QPoint(x, legendY + metrics.ascent()), name);
+        x += metrics.horizontalAdvance(name) + 12;
+    }
+    painter.drawText(QPoint(x, legendY + metrics.ascent()), QString::fromUtf8(texts::kPlotSpeedUnit));
+
+    // The time axis: thirty seconds ago at the left, now at the right.
+    const int axisY = area.bottom() + kMargin + metrics.ascent();
+    painter.drawText(QPoint(area.left(), axisY), QString::fromUtf8(texts::kPlotLast30s));
+    const QString now = QString::fromUtf8(texts::kPlotNow);
+    painter.drawText(QPoint(area.right() - metrics.horizontalAdvance(now), axisY), now);
+}
+
+} // namespace vok::simview
