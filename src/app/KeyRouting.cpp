@@ -9,6 +9,8 @@ namespace vok {
 std::optional<int> RouteKey(Page page, int key, bool ctrl) {
     if (key == Qt::Key_F8 && (page == Page::Flowchart || page == Page::RobotSettings))
         return ID_TRANSFER;
+    if (key == Qt::Key_F5)
+        return ID_SIMULATION;
     if (page != Page::Flowchart)
         return std::nullopt;
     if (key == Qt::Key_Delete)

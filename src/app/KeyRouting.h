@@ -1,7 +1,7 @@
 #pragma once
 // Which command a key press stands for on each page of the work area. On the
 // flowchart page: Delete, Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X and F8; on the robot
-// settings page F8 alone; on the report page nothing. The main window
+// settings page F8; on every page F5, the simulation window. The main window
 // consumes every key press of its own whatever this says.
 
 #include <optional>

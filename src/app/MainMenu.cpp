@@ -47,6 +47,7 @@ CMainMenu::CMainMenu(QMenuBar& bar, std::function<void(int)> command,
     QMenu* tools = AddMenu(bar, texts::kMenuTools);
     AddItem(tools, ID_MACHINE_CODE, texts::kItemMachineCode);
     AddItem(tools, ID_CHART_CHECK, texts::kItemChartCheck);
+    AddItem(tools, ID_SIMULATION, texts::kItemSimulation);
 
     QMenu* help = AddMenu(bar, texts::kMenuHelp);
     AddItem(help, ID_HELP, texts::kItemHelp);

@@ -15,6 +15,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/ChartCheckCommand.h"
+#include "app/SimulationCommand.h"
 #include "app/InformationArea.h"
 #include "app/KeyRouting.h"
 #include "app/MainMenu.h"
@@ -110,6 +111,8 @@ CVOKDlg::CVOKDlg(MainWindowServices services, QWidget* parent)
     };
     checks_ = new ChartCheckCommand(
         ChartCheckPanes{s_.context, *workArea_, *messageArea_, showNormalView}, this);
+    simulation_ = new SimulationCommand(
+        SimulationPanes{s_.context, *workArea_, pageValues_, this, s_.paths.configFolder + "/simulation.ini"}, this);
 
     menu_->CheckView(false);
 
@@ -128,6 +131,8 @@ CVOKDlg::CVOKDlg(MainWindowServices services, QWidget* parent)
 
 CVOKDlg::~CVOKDlg() {
     qApp->removeEventFilter(this);
+    // The simulation window speaks to the work area until it goes.
+    delete simulation_;
     robot_.reset();
     s_.context.RemoveObserver(this);
 }
@@ -310,6 +315,9 @@ void CVOKDlg::ExecuteCommand(int id) {
     case ID_CHART_CHECK:
         checks_->Run();
         break;
+    case ID_SIMULATION:
+        simulation_->Open();
+        break;
     case ID_HELP:
         OpenHelpPages();
         break;
@@ -417,6 +425,8 @@ bool CVOKDlg::FilterKey(QWidget* target, const QKeyEvent& key) {
     if (const std::optional<int> command = vok::RouteKey(view_.selectedPage, key.key(), ctrl)) {
         if (*command == ID_TRANSFER) {
             RequestTransfer();
+        } else if (*command == ID_SIMULATION) {
+            simulation_->Open();
         } else {
             Forward(*command);
         }

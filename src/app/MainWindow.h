@@ -39,6 +39,7 @@ namespace vok {
 
 class CDlgInformationArea;
 class ChartCheckCommand;
+class SimulationCommand;
 class CDlgToolBar;
 class CEditorContext;
 class CMainMenu;
@@ -108,6 +109,7 @@ public:
     CDlgInformationArea& InformationArea() { return *informationArea_; }
     CMessageAreaView& MessageArea() { return *messageArea_; }
     ChartCheckCommand& ChartChecks() { return *checks_; }
+    SimulationCommand& Simulation() { return *simulation_; }
     CDlgFlowIconArea& Palette() { return *palette_; }
     CDlgWorkArea& WorkArea() { return *workArea_; }
     CDlgSetting& RobotSettingsPage() { return *settingsPage_; }
@@ -166,6 +168,7 @@ private:
     CDlgSetting* settingsPage_ = nullptr;
     CDlgReport* reportPage_ = nullptr;
     ChartCheckCommand* checks_ = nullptr;
+    SimulationCommand* simulation_ = nullptr;
 
     std::unique_ptr<RobotLink> robot_;
 };

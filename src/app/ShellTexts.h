@@ -65,6 +65,10 @@ inline constexpr const char* kItemRescan = "再検出(&R)";
 inline constexpr const char* kItemDetach = "取り外す(&D)";
 inline constexpr const char* kItemMachineCode = "機械語データ転送(&M)";
 inline constexpr const char* kItemChartCheck = "チェック(&K)";
+inline constexpr const char* kItemSimulation = "シミュレーション(&S)...\tF5";
+// How a simulated run ended, in the message area; formatted with the
+// simulation window's words.
+inline constexpr const char* kSimulationEnded = "シミュレーション: %s";
 inline constexpr const char* kItemHelp = "ヘルプ(&H)...";
 inline constexpr const char* kItemAbout = "バージョン情報(&I)";
 

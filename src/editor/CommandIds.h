@@ -29,6 +29,7 @@ enum CommandId : int {
     ID_APP_ABOUT = 32837,       // "バージョン情報(&I)"
     ID_MACHINE_CODE = 32861,    // "機械語データ転送(&M)"
     ID_CHART_CHECK = 32862,     // "チェック(&K)"
+    ID_SIMULATION = 32863,      // "シミュレーション(&S)...\tF5"
 };
 
 } // namespace vok

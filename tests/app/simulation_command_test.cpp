@@ -1,0 +1,215 @@
+// The simulation window beside the editor: opened from the tools menu and
+// with F5, one per editor; its run lights the symbol that runs in the work
+// area, stops at the symbols marked there, says in the message area how it
+// ended, and goes back to the start when the chart is edited. Nothing of it
+// changes the chart, its history or its dirty flag.
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QtTest>
+#include <algorithm>
+
+#include "ShellTestHost.h"
+#include "app/MainMenu.h"
+#include "app/MessageAreaView.h"
+#include "app/SimulationCommand.h"
+#include "editor/CommandIds.h"
+#include "model/FlowObjects.h"
+#include "simview/SimulationWindow.h"
+
+using namespace vok;
+using namespace vok::testing;
+
+namespace {
+
+// Draws a line from an exit into a symbol as the work area does.
+ObjectId Link(CEditorContext& context, ObjectId from, int key, ObjectId to) {
+    CFlowObjectManager& chart = context.Chart();
+    const Point s = chart.FindObject(from)->Connectors().Find(key)->Anchor();
+    const Point e = chart.FindObject(to)->Connectors().Find(CONNECTOR_IN)->Anchor();
+    chart.BeginLine(key, from, s.x, s.y);
+    const ObjectId line = context.CompleteLine(to, e.x, e.y);
+    context.ClearSelection();
+    return line;
+}
+
+struct ChartState {
+    std::uint64_t revision = 0;
+    std::size_t history = 0;
+    int dirty = 0;
+    bool operator==(const ChartState&) const = default;
+};
+ChartState StateOf(const CEditorContext& context) {
+    return {context.Chart().Revision(), context.History().Count(), context.Dirty()};
+}
+
+// 開始 → 前進 (5 s) → 終了, linked.
+struct ThreeSymbols {
+    ObjectId start = 0, forward = 0, end = 0;
+};
+ThreeSymbols PlaceThreeSymbols(CEditorContext& context) {
+    ThreeSymbols s;
+    s.start = context.PlaceSymbol(KIND_START, 48, 48);
+    s.forward = context.PlaceSymbol(KIND_FWD, 48, 144);
+    s.end = context.PlaceSymbol(KIND_END, 48, 240);
+    Link(context, s.start, CONNECTOR_NEXT, s.forward);
+    Link(context, s.forward, CONNECTOR_NEXT, s.end);
+    context.ClearSelection();
+    return s;
+}
+
+template <class T> T* Child(simview::SimulationWindow& window, const char* name) {
+    T* child = window.findChild<T*>(QString::fromLatin1(name));
+    if (!child)
+        qWarning("no %s in the simulation window", name);
+    return child;
+}
+
+void Click(simview::SimulationWindow& window, const char* button) {
+    QPushButton* b = Child<QPushButton>(window, button);
+    QVERIFY(b && b->isEnabled());
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+bool LoggedStartingWith(const ShellHost& host, const std::string& prefix) {
+    return std::any_of(host.Lines().begin(), host.Lines().end(),
+                       [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+}
+
+} // namespace
+
+class SimulationCommandTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theToolsMenuAndF5OpenOneWindow() {
+        ShellHost host;
+        host.robot.Unplug();
+        CVOKDlg& window = host.OpenShown();
+        QAction* item = window.Menu().Action(ID_SIMULATION);
+        QVERIFY(item);
+        QCOMPARE(item->text(), QStringLiteral("シミュレーション(&S)...\tF5"));
+        QVERIFY(window.Menu().Menu(4)->actions().contains(item));
+        QVERIFY(!window.Simulation().Window());
+
+        item->trigger();
+        simview::SimulationWindow* opened = window.Simulation().Window();
+        QVERIFY(opened);
+        QTRY_VERIFY(opened->isVisible());
+        QCOMPARE(opened->windowTitle(), QStringLiteral("シミュレーション"));
+
+        // Closed and asked for again with the key: the same window comes back.
+        opened->close();
+        QTRY_VERIFY(!opened->isVisible());
+        QTest::keyClick(&window.MessageArea(), Qt::Key_F5);
+        QCOMPARE(window.Simulation().Window(), opened);
+        QTRY_VERIFY(opened->isVisible());
+    }
+
+    void stepsLightEachSymbolInTurnAndLeaveTheChartAlone() {
+        ShellHost host;
+        host.robot.Unplug();
+        CVOKDlg& window = host.OpenShown();
+        const ThreeSymbols s = PlaceThreeSymbols(host.context);
+        const ChartState before = StateOf(host.context);
+        window.ExecuteCommand(ID_SIMULATION);
+        simview::SimulationWindow& sim = *window.Simulation().Window();
+
+        // Each press runs one instruction and lights the one that runs
+        // next; the end stays lit once the run is over.
+        std::vector<ObjectId> lit;
+        for (int press = 0; press < 3; ++press) {
+            Click(sim, "step");
+            lit.push_back(window.WorkArea().RunningSymbol());
+        }
+        QCOMPARE(lit, (std::vector<ObjectId>{s.forward, s.end, s.end}));
+        QVERIFY(sim.Run() && sim.Run()->Finished());
+        QVERIFY(host.Logged("シミュレーション: エンドに着きました"));
+        QCOMPARE(StateOf(host.context), before);
+        QVERIFY(window.windowTitle().endsWith(QStringLiteral("*")) == (before.dirty != 0));
+
+        // Back to the start: nothing is lit.
+        Click(sim, "reset");
+        QCOMPARE(window.WorkArea().RunningSymbol(), ObjectId{0});
+        QCOMPARE(StateOf(host.context), before);
+    }
+
+    void aSymbolMarkedInTheWorkAreaStopsTheRun() {
+        ShellHost host;
+        host.robot.Unplug();
+        CVOKDlg& window = host.OpenShown();
+        const ThreeSymbols s = PlaceThreeSymbols(host.context);
+        QVERIFY(window.WorkArea().ToggleBreakpoint(s.end));
+        window.ExecuteCommand(ID_SIMULATION);
+        simview::SimulationWindow& sim = *window.Simulation().Window();
+
+        Click(sim, "run");
+        sim.AdvanceBy(1000); // more than the forward's 5 s
+        QVERIFY(sim.Run());
+        QCOMPARE(sim.Run()->GetState(), sim::SimulationRun::State::PausedAtBreakpoint);
+        QCOMPARE(window.WorkArea().RunningSymbol(), s.end);
+        QVERIFY(!sim.Run()->Finished());
+
+        // Marked while the window is open: unmarking lets the run end.
+        QVERIFY(window.WorkArea().ToggleBreakpoint(s.end));
+        QVERIFY(window.WorkArea().ToggleBreakpoint(s.forward));
+        Click(sim, "reset");
+        Click(sim, "run");
+        sim.AdvanceBy(5);
+        QCOMPARE(sim.Run()->GetState(), sim::SimulationRun::State::PausedAtBreakpoint);
+        QCOMPARE(window.WorkArea().RunningSymbol(), s.forward);
+    }
+
+    void anEditTakesTheRunBackToTheStartAndTheNextRunSeesIt() {
+        ShellHost host;
+        host.robot.Unplug();
+        CVOKDlg& window = host.OpenShown();
+        const ThreeSymbols s = PlaceThreeSymbols(host.context);
+        window.ExecuteCommand(ID_SIMULATION);
+        simview::SimulationWindow& sim = *window.Simulation().Window();
+        Click(sim, "step");
+        QCOMPARE(window.WorkArea().RunningSymbol(), s.forward);
+        QLabel* status = Child<QLabel>(sim, "status");
+        QVERIFY(status);
+
+        // The forward goes: the run is over and nothing is lit.
+        host.context.Select(s.forward, true, 48, 144);
+        host.context.DeleteSelected();
+        QVERIFY(!sim.Run());
+        QCOMPARE(window.WorkArea().RunningSymbol(), ObjectId{0});
+        QCOMPARE(status->text(), QStringLiteral("図が変わったので最初にもどしました"));
+
+        // The edited chart runs next: the start's exit now leads nowhere.
+        auto* speed = Child<QComboBox>(sim, "speed");
+        QVERIFY(speed);
+        speed->setCurrentIndex(speed->count() - 1); // as fast as it goes
+        Click(sim, "run");
+        QVERIFY(sim.Run() && sim.Run()->Finished());
+        QCOMPARE(sim.Run()->Reason(), sim::StopReason::UnlinkedExit);
+        QVERIFY(status->text().contains(QStringLiteral("つながっていない出口")));
+        QVERIFY(LoggedStartingWith(host, "シミュレーション: つながっていない出口"));
+        // The symbol whose exit leads nowhere stays lit.
+        QCOMPARE(window.WorkArea().RunningSymbol(), s.start);
+    }
+
+    void theRobotPageSetsUpTheSimulatedRobot() {
+        ShellHost host;
+        host.robot.Unplug();
+        CVOKDlg& window = host.OpenShown();
+        window.PageValues().trimPosition = -4;
+        window.PageValues().batteryItem = 1;
+        window.PageValues().motorItem = 2;
+        window.ExecuteCommand(ID_SIMULATION);
+        const sim::RobotConfig config = window.Simulation().Window()->Config();
+        QCOMPARE(config.trim, -4);
+        QCOMPARE(config.battery, sim::Battery::Rechargeable);
+        QCOMPARE(config.motor, sim::MotorType::C);
+    }
+};
+
+QTEST_MAIN(SimulationCommandTest)
+#include "simulation_command_test.moc"
