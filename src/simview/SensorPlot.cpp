@@ -1,5 +1,6 @@
 #include "simview/SensorPlot.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygonF>
@@ -60,6 +61,7 @@ bool SensorPlot::StripReading(const sim::SensorReadings& sensors, int strip) {
 SensorPlot::SensorPlot(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(240, 160);
+    MeasureLabels();
 }
 
 QSize SensorPlot::sizeHint() const {
@@ -84,18 +86,25 @@ void SensorPlot::Append(const std::vector<sim::TickRecord>& ticks) {
     update();
 }
 
-int SensorPlot::LabelWidth() const {
+void SensorPlot::MeasureLabels() {
     const QFontMetrics metrics(font());
     int widest = 0;
     for (int strip = 0; strip < SENSOR_STRIPS; ++strip)
         widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8(StripName(strip))));
     widest = std::max(widest, metrics.horizontalAdvance(QStringLiteral("-0000")));
-    return widest + 2 * kMargin;
+    labelWidth_ = widest + 2 * kMargin;
+    lineHeight_ = metrics.height();
+}
+
+void SensorPlot::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        MeasureLabels();
 }
 
 QRect SensorPlot::PlotArea() const {
-    const int bottom = QFontMetrics(font()).height() + kMargin; // the time axis' words
-    return QRect(LabelWidth(), kMargin, std::max(1, width() - LabelWidth() - kMargin),
+    const int bottom = lineHeight_ + kMargin; // the time axis' words
+    return QRect(labelWidth_, kMargin, std::max(1, width() - labelWidth_ - kMargin),
                  std::max(1, height() - kMargin - bottom));
 }
 
@@ -110,7 +119,7 @@ QRect SensorPlot::StripRect(int strip) const {
 QRect SensorPlot::SpeedRect() const {
     const QRect area = PlotArea();
     const QRect lastStrip = StripRect(SENSOR_STRIPS - 1);
-    const int top = lastStrip.bottom() + 1 + 2 * kStripGap + QFontMetrics(font()).height();
+    const int top = lastStrip.bottom() + 1 + 2 * kStripGap + lineHeight_;
     return QRect(area.left(), top, area.width(), std::max(1, area.bottom() - top + 1));
 }
 
@@ -179,13 +188,15 @@ void SensorPlot::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(kMargin, speeds.bottom() - metrics.height(), area.left() - 2 * kMargin, metrics.height()),
                      Qt::AlignRight | Qt::AlignBottom, QString::number(-scale));
     painter.setClipRect(speeds);
+    const double newestEnd = area.left() + area.width();
+    const std::size_t count = ticks_.size();
     for (bool right : {false, true}) {
         QPolygonF line;
         double last = std::nan("");
         for (std::size_t i = 0; i < ticks_.size(); ++i) {
             const double v = right ? ticks_[i].wheels.right : ticks_[i].wheels.left;
             const double y = zeroY - v * pixelsPerSpeed;
-            const double x = TickX(i) - perTick;
+            const double x = newestEnd - double(count - i) * perTick; // where tick i begins
             if (v != last) {
                 if (!line.isEmpty())
                     line << QPointF(x, line.back().y());

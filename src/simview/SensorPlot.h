@@ -42,12 +42,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    int LabelWidth() const;
+    void MeasureLabels();
     QRect PlotArea() const;
 
     std::deque<sim::TickRecord> ticks_;
+    int labelWidth_ = 0; // the names' column at the left, in the widget's font
+    int lineHeight_ = 0;
 };
 
 } // namespace vok::simview
