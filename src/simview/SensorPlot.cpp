@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPolygonF>
 #include <algorithm>
 #include <cmath>
 
@@ -187,29 +186,37 @@ void SensorPlot::paintEvent(QPaintEvent*) {
                      Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
     painter.drawText(QRect(kMargin, speeds.bottom() - metrics.height(), area.left() - 2 * kMargin, metrics.height()),
                      Qt::AlignRight | Qt::AlignBottom, QString::number(-scale));
-    painter.setClipRect(speeds);
+    // Drawn as bars two pixels thick, one for each stretch of a constant
+    // speed and one for each change: a stroked line of thousands of points
+    // costs far more.
     const double newestEnd = area.left() + area.width();
     const std::size_t count = ticks_.size();
+    const auto pixelY = [&](double v) { return static_cast<int>(std::lround(zeroY - v * pixelsPerSpeed)); };
+    const auto pixelX = [&](std::size_t i) { // where tick i begins
+        return static_cast<int>(std::lround(newestEnd - double(count - i) * perTick));
+    };
     for (bool right : {false, true}) {
-        QPolygonF line;
-        double last = std::nan("");
-        for (std::size_t i = 0; i < ticks_.size(); ++i) {
+        const QColor colour = WheelColour(right);
+        auto bar = [&](int x0, int y0, int x1, int y1) { // corners, any order, both included
+            const QRect r(QPoint(std::min(x0, x1), std::min(y0, y1)), QPoint(std::max(x0, x1), std::max(y0, y1)));
+            painter.fillRect(r.intersected(speeds), colour);
+        };
+        std::size_t i = 0;
+        int lastY = 0;
+        while (i < count) {
             const double v = right ? ticks_[i].wheels.right : ticks_[i].wheels.left;
-            const double y = zeroY - v * pixelsPerSpeed;
-            const double x = newestEnd - double(count - i) * perTick; // where tick i begins
-            if (v != last) {
-                if (!line.isEmpty())
-                    line << QPointF(x, line.back().y());
-                line << QPointF(x, y);
-                last = v;
-            }
+            const std::size_t begin = i;
+            while (i < count && (right ? ticks_[i].wheels.right : ticks_[i].wheels.left) == v)
+                ++i;
+            const int y = pixelY(v);
+            const int x0 = pixelX(begin);
+            const int x1 = i < count ? pixelX(i) : area.right() + 1;
+            if (begin > 0)
+                bar(x0 - 1, lastY, x0, y); // the change
+            bar(x0, y - 1, x1, y);
+            lastY = y;
         }
-        if (!line.isEmpty())
-            line << QPointF(area.right() + 1, line.back().y());
-        painter.setPen(QPen(WheelColour(right), 2));
-        painter.drawPolyline(line);
     }
-    painter.setClipping(false);
 
     // The legend, above the speeds: which line is which wheel.
     const int legendY = StripRect(SENSOR_STRIPS - 1).bottom() + 1 + kStripGap;
