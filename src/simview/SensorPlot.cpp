@@ -137,6 +137,14 @@ double SensorPlot::SpeedScale() const {
     return std::max(kSpeedScaleMin, std::ceil(fastest / kSpeedStep) * kSpeedStep);
 }
 
+double SensorPlot::SpeedY(double speed, double scale) const {
+    const QRect speeds = SpeedRect();
+    // A little room above the top speed and below the lowest, so their
+    // bars are not cut by the frame.
+    const double pixelsPerSpeed = (speeds.height() / 2.0 - 3) / scale;
+    return speeds.top() + speeds.height() / 2.0 - speed * pixelsPerSpeed;
+}
+
 void SensorPlot::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), kBackground);
@@ -173,8 +181,7 @@ void SensorPlot::paintEvent(QPaintEvent*) {
     // The wheel speeds as step lines around a zero line, with their legend.
     const QRect speeds = SpeedRect();
     const double scale = SpeedScale();
-    const double zeroY = speeds.top() + speeds.height() / 2.0;
-    const double pixelsPerSpeed = (speeds.height() / 2.0 - 1) / scale;
+    const double zeroY = SpeedY(0, scale);
     painter.setPen(kGrid);
     painter.drawRect(speeds.adjusted(0, 0, -1, -1));
     painter.drawLine(QPointF(speeds.left(), zeroY), QPointF(speeds.right(), zeroY));
@@ -191,12 +198,15 @@ void SensorPlot::paintEvent(QPaintEvent*) {
     // costs far more.
     const double newestEnd = area.left() + area.width();
     const std::size_t count = ticks_.size();
-    const auto pixelY = [&](double v) { return static_cast<int>(std::lround(zeroY - v * pixelsPerSpeed)); };
+    const auto pixelY = [&](double v) { return static_cast<int>(std::lround(SpeedY(v, scale))); };
     const auto pixelX = [&](std::size_t i) { // where tick i begins
         return static_cast<int>(std::lround(newestEnd - double(count - i) * perTick));
     };
-    for (bool right : {false, true}) {
+    // The right wheel's line first and the left's thinner on top of it, so
+    // both show where the wheels run alike.
+    for (bool right : {true, false}) {
         const QColor colour = WheelColour(right);
+        const int thickness = right ? 3 : 1;
         auto bar = [&](int x0, int y0, int x1, int y1) { // corners, any order, both included
             const QRect r(QPoint(std::min(x0, x1), std::min(y0, y1)), QPoint(std::max(x0, x1), std::max(y0, y1)));
             painter.fillRect(r.intersected(speeds), colour);
@@ -211,9 +221,10 @@ void SensorPlot::paintEvent(QPaintEvent*) {
             const int y = pixelY(v);
             const int x0 = pixelX(begin);
             const int x1 = i < count ? pixelX(i) : area.right() + 1;
+            const int half = thickness / 2;
             if (begin > 0)
-                bar(x0 - 1, lastY, x0, y); // the change
-            bar(x0, y - 1, x1, y);
+                bar(x0 - half, lastY, x0 - half + thickness - 1, y); // the change
+            bar(x0, y - half, x1, y - half + thickness - 1);
             lastY = y;
         }
     }

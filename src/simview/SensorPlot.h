@@ -36,6 +36,8 @@ public:
     // The speed, in mm/s, at the top of the speeds' chart (its bottom is the
     // same backwards).
     double SpeedScale() const;
+    // The y of a speed in the speeds' chart at the given scale.
+    double SpeedY(double speed, double scale) const;
     static bool StripReading(const sim::SensorReadings& sensors, int strip);
     static QColor StripColour(int strip);
     static QColor WheelColour(bool right);

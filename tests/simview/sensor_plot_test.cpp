@@ -155,11 +155,14 @@ private slots:
         QCOMPARE(plot.SpeedScale(), 375.0);
         const QImage image = Grab(plot);
         const QRect speeds = plot.SpeedRect();
-        const double zero = speeds.top() + speeds.height() / 2.0;
-        const double perSpeed = (speeds.height() / 2.0 - 1) / plot.SpeedScale();
+        // Forwards above the middle, backwards below it, inside the chart.
+        QVERIFY(plot.SpeedY(375, 375) > speeds.top());
+        QVERIFY(plot.SpeedY(375, 375) < plot.SpeedY(0, 375));
+        QCOMPARE(plot.SpeedY(0, 375), speeds.top() + speeds.height() / 2.0);
+        QVERIFY(plot.SpeedY(-375, 375) < speeds.bottom());
         const int x = static_cast<int>(plot.TickX(250));
         auto lineNear = [&](double speed, bool right) {
-            const int y = static_cast<int>(std::lround(zero - speed * perSpeed));
+            const int y = static_cast<int>(std::lround(plot.SpeedY(speed, plot.SpeedScale())));
             for (int dy = -2; dy <= 2; ++dy)
                 if (Near(image.pixelColor(x, y + dy), SensorPlot::WheelColour(right), 30))
                     return true;
