@@ -174,9 +174,15 @@ void FieldView::ExtendPath(const std::vector<sim::Pose>& poses) {
     QPainter painter(&background_);
     painter.setTransform(FieldToWidget());
     DrawWay(painter, piece);
-    QRectF changed;
-    for (const sim::Pose& p : piece)
-        changed |= QRectF(p.x, p.y, 0, 0);
+    double left = piece.front().x, right = left, top = piece.front().y, bottom = top;
+    for (const sim::Pose& p : piece) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    // The pen's width around the points' box.
+    const QRectF changed(QPointF(left, top), QPointF(right, bottom));
     update(FieldToWidget().mapRect(changed).toAlignedRect().adjusted(-3, -3, 3, 3));
 }
 
@@ -300,8 +306,10 @@ void FieldView::paintEvent(QPaintEvent* event) {
 }
 
 void FieldView::resizeEvent(QResizeEvent* event) {
+    // The picture is made again at the next paint when its size no longer
+    // matches (a widget not yet shown hears of its size at every render, so
+    // the event alone says nothing).
     QWidget::resizeEvent(event);
-    backgroundValid_ = false;
 }
 
 } // namespace vok::simview

@@ -1,8 +1,8 @@
 #include "simview/SensorPlot.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPolygonF>
 #include <algorithm>
 #include <cmath>
 
@@ -60,6 +60,7 @@ bool SensorPlot::StripReading(const sim::SensorReadings& sensors, int strip) {
 SensorPlot::SensorPlot(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(240, 160);
+    MeasureLabels();
 }
 
 QSize SensorPlot::sizeHint() const {
@@ -84,18 +85,25 @@ void SensorPlot::Append(const std::vector<sim::TickRecord>& ticks) {
     update();
 }
 
-int SensorPlot::LabelWidth() const {
+void SensorPlot::MeasureLabels() {
     const QFontMetrics metrics(font());
     int widest = 0;
     for (int strip = 0; strip < SENSOR_STRIPS; ++strip)
         widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8(StripName(strip))));
     widest = std::max(widest, metrics.horizontalAdvance(QStringLiteral("-0000")));
-    return widest + 2 * kMargin;
+    labelWidth_ = widest + 2 * kMargin;
+    lineHeight_ = metrics.height();
+}
+
+void SensorPlot::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        MeasureLabels();
 }
 
 QRect SensorPlot::PlotArea() const {
-    const int bottom = QFontMetrics(font()).height() + kMargin; // the time axis' words
-    return QRect(LabelWidth(), kMargin, std::max(1, width() - LabelWidth() - kMargin),
+    const int bottom = lineHeight_ + kMargin; // the time axis' words
+    return QRect(labelWidth_, kMargin, std::max(1, width() - labelWidth_ - kMargin),
                  std::max(1, height() - kMargin - bottom));
 }
 
@@ -110,7 +118,7 @@ QRect SensorPlot::StripRect(int strip) const {
 QRect SensorPlot::SpeedRect() const {
     const QRect area = PlotArea();
     const QRect lastStrip = StripRect(SENSOR_STRIPS - 1);
-    const int top = lastStrip.bottom() + 1 + 2 * kStripGap + QFontMetrics(font()).height();
+    const int top = lastStrip.bottom() + 1 + 2 * kStripGap + lineHeight_;
     return QRect(area.left(), top, area.width(), std::max(1, area.bottom() - top + 1));
 }
 
@@ -127,6 +135,14 @@ double SensorPlot::SpeedScale() const {
     for (const sim::TickRecord& t : ticks_)
         fastest = std::max({fastest, std::abs(t.wheels.left), std::abs(t.wheels.right)});
     return std::max(kSpeedScaleMin, std::ceil(fastest / kSpeedStep) * kSpeedStep);
+}
+
+double SensorPlot::SpeedY(double speed, double scale) const {
+    const QRect speeds = SpeedRect();
+    // A little room above the top speed and below the lowest, so their
+    // bars are not cut by the frame.
+    const double pixelsPerSpeed = (speeds.height() / 2.0 - 3) / scale;
+    return speeds.top() + speeds.height() / 2.0 - speed * pixelsPerSpeed;
 }
 
 void SensorPlot::paintEvent(QPaintEvent*) {
@@ -165,8 +181,7 @@ void SensorPlot::paintEvent(QPaintEvent*) {
     // The wheel speeds as step lines around a zero line, with their legend.
     const QRect speeds = SpeedRect();
     const double scale = SpeedScale();
-    const double zeroY = speeds.top() + speeds.height() / 2.0;
-    const double pixelsPerSpeed = (speeds.height() / 2.0 - 1) / scale;
+    const double zeroY = SpeedY(0, scale);
     painter.setPen(kGrid);
     painter.drawRect(speeds.adjusted(0, 0, -1, -1));
     painter.drawLine(QPointF(speeds.left(), zeroY), QPointF(speeds.right(), zeroY));
@@ -178,27 +193,41 @@ void SensorPlot::paintEvent(QPaintEvent*) {
                      Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
     painter.drawText(QRect(kMargin, speeds.bottom() - metrics.height(), area.left() - 2 * kMargin, metrics.height()),
                      Qt::AlignRight | Qt::AlignBottom, QString::number(-scale));
-    painter.setClipRect(speeds);
-    for (bool right : {false, true}) {
-        QPolygonF line;
-        double last = std::nan("");
-        for (std::size_t i = 0; i < ticks_.size(); ++i) {
+    // Drawn as bars two pixels thick, one for each stretch of a constant
+    // speed and one for each change: a stroked line of thousands of points
+    // costs far more.
+    const double newestEnd = area.left() + area.width();
+    const std::size_t count = ticks_.size();
+    const auto pixelY = [&](double v) { return static_cast<int>(std::lround(SpeedY(v, scale))); };
+    const auto pixelX = [&](std::size_t i) { // where tick i begins
+        return static_cast<int>(std::lround(newestEnd - double(count - i) * perTick));
+    };
+    // The right wheel's line first and the left's thinner on top of it, so
+    // both show where the wheels run alike.
+    for (bool right : {true, false}) {
+        const QColor colour = WheelColour(right);
+        const int thickness = right ? 3 : 1;
+        auto bar = [&](int x0, int y0, int x1, int y1) { // corners, any order, both included
+            const QRect r(QPoint(std::min(x0, x1), std::min(y0, y1)), QPoint(std::max(x0, x1), std::max(y0, y1)));
+            painter.fillRect(r.intersected(speeds), colour);
+        };
+        std::size_t i = 0;
+        int lastY = 0;
+        while (i < count) {
             const double v = right ? ticks_[i].wheels.right : ticks_[i].wheels.left;
-            const double y = zeroY - v * pixelsPerSpeed;
-            const double x = TickX(i) - perTick;
-            if (v != last) {
-                if (!line.isEmpty())
-                    line << QPointF(x, line.back().y());
-                line << QPointF(x, y);
-                last = v;
-            }
+            const std::size_t begin = i;
+            while (i < count && (right ? ticks_[i].wheels.right : ticks_[i].wheels.left) == v)
+                ++i;
+            const int y = pixelY(v);
+            const int x0 = pixelX(begin);
+            const int x1 = i < count ? pixelX(i) : area.right() + 1;
+            const int half = thickness / 2;
+            if (begin > 0)
+                bar(x0 - half, lastY, x0 - half + thickness - 1, y); // the change
+            bar(x0, y - half, x1, y - half + thickness - 1);
+            lastY = y;
         }
-        if (!line.isEmpty())
-            line << QPointF(area.right() + 1, line.back().y());
-        painter.setPen(QPen(WheelColour(right), 2));
-        painter.drawPolyline(line);
     }
-    painter.setClipping(false);
 
     // The legend, above the speeds: which line is which wheel.
     const int legendY = StripRect(SENSOR_STRIPS - 1).bottom() + 1 + kStripGap;

@@ -36,18 +36,23 @@ public:
     // The speed, in mm/s, at the top of the speeds' chart (its bottom is the
     // same backwards).
     double SpeedScale() const;
+    // The y of a speed in the speeds' chart at the given scale.
+    double SpeedY(double speed, double scale) const;
     static bool StripReading(const sim::SensorReadings& sensors, int strip);
     static QColor StripColour(int strip);
     static QColor WheelColour(bool right);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    int LabelWidth() const;
+    void MeasureLabels();
     QRect PlotArea() const;
 
     std::deque<sim::TickRecord> ticks_;
+    int labelWidth_ = 0; // the names' column at the left, in the widget's font
+    int lineHeight_ = 0;
 };
 
 } // namespace vok::simview

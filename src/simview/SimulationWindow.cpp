@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -114,7 +115,10 @@ SimulationWindow::SimulationWindow(ISimulationHost& host, QString settingsPath, 
     UpdateControls();
 }
 
-SimulationWindow::~SimulationWindow() = default;
+SimulationWindow::~SimulationWindow() {
+    if (isVisible())
+        SaveSettings();
+}
 
 void SimulationWindow::BuildControls() {
     auto button = [this](const char* name, const char* text) {
@@ -516,9 +520,14 @@ void SimulationWindow::SaveSettings() {
 }
 
 void SimulationWindow::closeEvent(QCloseEvent* event) {
-    SaveSettings();
     ResetRun(nullptr);
     QWidget::closeEvent(event);
+}
+
+// Closed, hidden or gone with the editor: where it stood is kept.
+void SimulationWindow::hideEvent(QHideEvent* event) {
+    SaveSettings();
+    QWidget::hideEvent(event);
 }
 
 } // namespace vok::simview

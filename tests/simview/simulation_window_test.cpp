@@ -425,10 +425,14 @@ private slots:
         QCOMPARE(saved.field, std::string("maze"));
         QCOMPARE(saved.geometry.size(), place.size());
         {
+            // Gone with the editor while open: kept too.
             SimulationWindow window(rig.host, rig.settings);
             QCOMPARE(window.FieldName(), std::string("maze"));
             QCOMPARE(window.geometry().size(), place.size());
+            window.show();
+            QVERIFY(window.ChooseField("line"));
         }
+        QCOMPARE(simview::ReadSimulationSettings(rig.settings).field, std::string("line"));
         // A field file that is gone: the plain floor, the reason shown, and
         // the saved choice left for when the file is back.
         const std::string gone = rig.dir.File("gone.xml");
