@@ -51,6 +51,20 @@ inline constexpr const char* kBackToStart = "最初にもどしました";
 // Formatted with the program's problem.
 inline constexpr const char* kCannotRun = "実行できません: %s";
 
+// The built-in fields as the field choice names them.
+struct BuiltinFieldName {
+    const char* name;  // as files and vok-cli name it
+    const char* shown; // in the window
+};
+inline constexpr BuiltinFieldName kBuiltinFieldNames[] = {
+    {"empty", "なにもない床"}, {"line", "ライン"}, {"maze", "迷路"}, {"arena", "アリーナ"}};
+
+// The keys of the buttons and speeds, shown in their tips.
+inline constexpr const char* kRunKey = "F5";
+inline constexpr const char* kPauseKey = "F6";
+inline constexpr const char* kStepKey = "F7";
+inline constexpr const char* kSpeedKeys = "Ctrl+1 … Ctrl+4";
+
 // --- files ------------------------------------------------------------------------------
 inline constexpr const char* kFieldFileTitle = "フィールドのファイルを開く";
 inline constexpr const char* kFieldFileFilter = "フィールド (*.xml);;すべてのファイル (*)";

@@ -12,6 +12,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QSaveFile>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -51,6 +53,13 @@ QString Text(const char* text) {
     return QString::fromUtf8(text);
 }
 
+QString ShownFieldName(const std::string& name) {
+    for (const texts::BuiltinFieldName& field : texts::kBuiltinFieldNames)
+        if (name == field.name)
+            return Text(field.shown);
+    return QString::fromStdString(name);
+}
+
 template <typename... Args>
 QString Format(const char* format, Args... args) {
     char text[512];
@@ -87,6 +96,8 @@ SimulationWindow::SimulationWindow(ISimulationHost& host, QString settingsPath, 
     const SimulationSettings saved = ReadSimulationSettings(settingsPath_);
     if (saved.geometry.isValid())
         setGeometry(saved.geometry);
+    else
+        PlaceBesideEditor();
     // A saved field that no longer reads (a file moved away) says why and
     // the plain floor stands in; the saved choice is only replaced when the
     // pupil chooses another.
@@ -106,6 +117,7 @@ SimulationWindow::SimulationWindow(ISimulationHost& host, QString settingsPath, 
     connect(stepButton_, &QPushButton::clicked, this, &SimulationWindow::Step);
     connect(resetButton_, &QPushButton::clicked, this, [this] { ResetRun(texts::kBackToStart); });
     connect(saveTraceButton_, &QPushButton::clicked, this, &SimulationWindow::SaveTrace);
+    BindKeys();
     connect(fieldChoice_, &QComboBox::activated, this, &SimulationWindow::OnFieldChosen);
     for (QComboBox* box : {port3_, port4_, battery_, motor_})
         connect(box, &QComboBox::currentIndexChanged, this, &SimulationWindow::OnSettingChanged);
@@ -118,6 +130,50 @@ SimulationWindow::SimulationWindow(ISimulationHost& host, QString settingsPath, 
 SimulationWindow::~SimulationWindow() {
     if (isVisible())
         SaveSettings();
+}
+
+// The window's first place, before it was ever moved: right of the editor
+// when the screen has room there, else left of it, else where it is.
+void SimulationWindow::PlaceBesideEditor() {
+    QWidget* editor = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!editor)
+        return;
+    const QScreen* screen = editor->screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QRect beside = editor->frameGeometry();
+    const QSize size = sizeHint().boundedTo(room.size());
+    constexpr int kGap = 8;
+    if (beside.right() + kGap + size.width() <= room.right())
+        move(beside.right() + kGap, std::max(room.top(), beside.top()));
+    else if (beside.left() - kGap - size.width() >= room.left())
+        move(beside.left() - kGap - size.width(), std::max(room.top(), beside.top()));
+}
+
+// Keys for what the pupil does most, said in the buttons' tips: F5 runs,
+// F6 pauses, F7 steps, Ctrl+1 to Ctrl+4 choose the speed, Escape closes.
+void SimulationWindow::BindKeys() {
+    auto bind = [this](const QKeySequence& keys, auto action) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    auto press = [](QPushButton* button) {
+        return [button] {
+            if (button->isEnabled())
+                button->click();
+        };
+    };
+    bind(QKeySequence(Qt::Key_F5), press(runButton_));
+    bind(QKeySequence(Qt::Key_F6), press(pauseButton_));
+    bind(QKeySequence(Qt::Key_F7), press(stepButton_));
+    for (int i = 0; i < speed_->count(); ++i)
+        bind(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)), [this, i] { speed_->setCurrentIndex(i); });
+    bind(QKeySequence(Qt::Key_Escape), [this] { close(); });
+    runButton_->setToolTip(Text(texts::kRunKey));
+    pauseButton_->setToolTip(Text(texts::kPauseKey));
+    stepButton_->setToolTip(Text(texts::kStepKey));
+    speed_->setToolTip(Text(texts::kSpeedKeys));
 }
 
 void SimulationWindow::BuildControls() {
@@ -230,7 +286,7 @@ void SimulationWindow::ShowField() {
     const QSignalBlocker block(fieldChoice_);
     fieldChoice_->clear();
     for (const std::string& name : sim::BuiltinFieldNames())
-        fieldChoice_->addItem(QString::fromStdString(name), QString::fromStdString(name));
+        fieldChoice_->addItem(ShownFieldName(name), QString::fromStdString(name));
     if (!fieldName_.empty() && !sim::IsBuiltinField(fieldName_)) {
         const QString path = QString::fromStdString(fieldName_);
         fieldChoice_->addItem(QFileInfo(path).fileName(), path);

@@ -67,6 +67,8 @@ protected:
 
 private:
     void BuildControls();
+    void BindKeys();
+    void PlaceBesideEditor();
     void StartPlaying();
     void Pause();
     void Step();

@@ -142,7 +142,8 @@ private slots:
         QCOMPARE(speed->itemText(3), Utf8("いちばん速く"));
         QComboBox* field = Find<QComboBox>(window, "field");
         for (const std::string& name : sim::BuiltinFieldNames())
-            QVERIFY(field->findText(QString::fromStdString(name)) >= 0);
+            QVERIFY(field->findData(QString::fromStdString(name)) >= 0);
+        QCOMPARE(field->itemText(field->findData(QStringLiteral("arena"))), Utf8("アリーナ"));
         QCOMPARE(field->itemText(field->count() - 1), Utf8("ファイルから..."));
         // Nothing built and nothing shown until the pupil runs it.
         QCOMPARE(rig.host.builds, 0);
@@ -173,6 +174,23 @@ private slots:
         Click(window, "step");
         QCOMPARE(rig.host.builds, 2);
         QCOMPARE(window.Trace().size(), std::size_t(1));
+    }
+
+    void keysRunPauseStepChooseTheSpeedAndClose() {
+        Rig rig;
+        SimulationWindow window(rig.host, rig.settings);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_F7);
+        QCOMPARE(window.Trace().size(), std::size_t(1));
+        QTest::keyClick(&window, Qt::Key_3, Qt::ControlModifier);
+        QCOMPARE(Find<QComboBox>(window, "speed")->currentIndex(), 2);
+        QTest::keyClick(&window, Qt::Key_F5);
+        QVERIFY(window.Playing());
+        QTest::keyClick(&window, Qt::Key_F6);
+        QVERIFY(!window.Playing());
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(!window.isVisible());
     }
 
     void runPlaysFrameByFrameAndPauseHoldsIt() {
@@ -368,7 +386,7 @@ private slots:
         Click(window, "step");
         QVERIFY(window.ChooseField("maze"));
         QVERIFY(window.Run() == nullptr);
-        QCOMPARE(Find<QComboBox>(window, "field")->currentText(), QStringLiteral("maze"));
+        QCOMPARE(Find<QComboBox>(window, "field")->currentData().toString(), QStringLiteral("maze"));
     }
 
     // The saved trace is the one `vok-cli simulate --trace` writes for the
@@ -406,7 +424,7 @@ private slots:
         QVERIFY(!window.ChooseField(bad));
         QVERIFY(Status(window).contains(QString::fromStdString(bad)));
         QCOMPARE(window.FieldName(), std::string("line"));
-        QCOMPARE(Find<QComboBox>(window, "field")->currentText(), QStringLiteral("line"));
+        QCOMPARE(Find<QComboBox>(window, "field")->currentData().toString(), QStringLiteral("line"));
         QVERIFY(!window.ChooseField(rig.dir.File("missing.xml")));
         QCOMPARE(window.FieldName(), std::string("line"));
     }
