@@ -163,7 +163,7 @@ void FieldView::ExtendPath(const std::vector<sim::Pose>& poses) {
         }
         path_.push_back(p);
     }
-    if (!backgroundValid_ || path_.size() == firstNew)
+    if (!backgroundValid_ || path_.size() == firstNew || Scale() <= 0)
         return;
     // Only the new part of the way is drawn into the picture, from the last
     // point already there.

@@ -317,10 +317,17 @@ private slots:
         view.SetRobot(robot);
         view.ExtendPath({{0, 0, 0}, {50, 50, 0}});
         QCOMPARE(view.Scale(), 0.0);
-        const QImage image = Grab(view);
-        for (int y = 0; y < image.height(); y += 7)
-            for (int x = 0; x < image.width(); x += 7)
-                QVERIFY(Near(image.pixelColor(x, y), kMargin, 0));
+        auto onlyMargin = [](const QImage& image) {
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (!Near(image.pixelColor(x, y), kMargin, 0))
+                        return false;
+            return true;
+        };
+        QVERIFY(onlyMargin(Grab(view)));
+        // More way once the picture is made.
+        view.ExtendPath({{50, 50, 0}, {80, 10, 0}});
+        QVERIFY(onlyMargin(Grab(view)));
     }
 };
 
