@@ -9,6 +9,7 @@
 
 #include "editor/CommandIds.h"
 #include "editor/RunningHighlight.h"
+#include "model/Canvas.h"
 #include "render/ChartView.h"
 
 using namespace vok;
@@ -96,7 +97,10 @@ private slots:
         const QRect inside = NormalFrame(rig, a).adjusted(
             RUNNING_FRAME_WIDTH, RUNNING_FRAME_WIDTH, -RUNNING_FRAME_WIDTH, -RUNNING_FRAME_WIDTH);
         QCOMPARE(rig.Screen().copy(inside), selected.copy(inside));
-        QVERIFY(RunningFrameColour() != QColor(Qt::blue));
+        // A colour the chart itself never uses, selection's blue included.
+        for (const Color c : {colors::Black, colors::White, colors::Blue, colors::Red,
+                              colors::Background, colors::GridLine})
+            QVERIFY(RunningFrameColour() != QColor(c.r, c.g, c.b));
         QCOMPARE(FramePixels(rig), NormalFrame(rig, a));
     }
 
