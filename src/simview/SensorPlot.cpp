@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "simview/PlotTexts.h"
+#include "simview/SimViewTexts.h"
 
 namespace vok::simview {
 
@@ -24,21 +24,9 @@ constexpr int kStripGap = 2;
 constexpr double kSpeedScaleMin = 250.0;
 constexpr double kSpeedStep = 125.0;
 
+// The strips in port order, named as the window's readings are.
 const char* StripName(int strip) {
-    switch (strip) {
-    case 0:
-        return texts::kPlotTouchRight;
-    case 1:
-        return texts::kPlotTouchLeft;
-    case 2:
-        return texts::kPlotPort3;
-    case 3:
-        return texts::kPlotPort4;
-    case 4:
-        return texts::kPlotReceiver;
-    default:
-        return texts::kPlotLight;
-    }
+    return texts::kSensorNames[std::clamp(strip, 0, 5)];
 }
 
 } // namespace

@@ -12,7 +12,7 @@ namespace vok::simview {
 
 // How much of a run the plot keeps: 30 s of 10 ms ticks.
 inline constexpr int PLOT_TICKS = 3000;
-// タッチ右, タッチ左, ポート3, ポート4, 赤外線受信, 光: ports 1 ... 6, top to bottom.
+// タッチ右, タッチ左, ポート3, ポート4, 赤外線受光, 光: ports 1 ... 6, top to bottom.
 inline constexpr int SENSOR_STRIPS = 6;
 
 class SensorPlot : public QWidget {

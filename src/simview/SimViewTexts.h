@@ -33,6 +33,14 @@ inline constexpr const char* kHoldByHand = "手で押す";
 // The six sensors, port 1 to 6.
 inline constexpr const char* kSensorNames[6] = {"タッチ右", "タッチ左", "ポート3", "ポート4", "赤外線受光", "光"};
 inline constexpr const char* kDetects = "はい";
+
+// --- the sensor plot ---------------------------------------------------------------
+// Its strips are named by kSensorNames.
+inline constexpr const char* kPlotWheelLeft = "左";
+inline constexpr const char* kPlotWheelRight = "右";
+inline constexpr const char* kPlotSpeedUnit = "mm/s";
+inline constexpr const char* kPlotLast30s = "30秒前";
+inline constexpr const char* kPlotNow = "いま";
 inline constexpr const char* kDoesNotDetect = "いいえ";
 
 // --- how a run stands --------------------------------------------------------------

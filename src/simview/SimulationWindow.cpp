@@ -319,7 +319,9 @@ void SimulationWindow::ResetRun(const char* status) {
     tickCarry_ = 0;
     ReleaseHolds();
     if (field_) {
+        // The way begins where the robot stands.
         fieldView_->ClearPath();
+        fieldView_->ExtendPath({field_->start});
         fieldView_->SetRobot(RobotState{field_->start, sim::SensorReadings{}, Config()});
     }
     plot_->Clear();
