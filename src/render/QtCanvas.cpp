@@ -267,7 +267,8 @@ void QtCanvas::ArcTo(const Rect& box, Point startRadial, Point endRadial) {
     if (Visible(bounds)) {
         QPainterPath path(QPointF(state_.current.x, state_.current.y));
         path.arcTo(rect, start, sweep);
-        painter_.strokePath(path, CurrentQPen());
+        PreparePainter();
+        painter_.strokePath(path, qpen_);
     }
     const QPointF end = ArcPoint(rect, start + sweep);
     state_.current = {static_cast<int>(std::lround(end.x())),
@@ -352,7 +353,10 @@ void QtCanvas::DrawText(const Rect& r, const std::string& text, FontKind font, H
             painter_.drawStaticText(QPoint(x, y), cached->Text());
         else
             painter_.drawText(QPoint(x, y + QFontMetrics(qfont).ascent()), string);
-        painterPenStale_ = true; // the painter holds the text's colour
+        // Back to the canvas's pen at once: vector devices write each change
+        // of the painter's state into the file.
+        painter_.setPen(CurrentQPen());
+        painterPenStale_ = false;
     }
     if (overflows)
         painter_.restore();
