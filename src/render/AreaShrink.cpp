@@ -53,15 +53,22 @@ float Grey(QRgb pixel) {
     return static_cast<float>(static_cast<int>((pixel >> 8) & 0xFFu));
 }
 
-// One source row, weighted, onto the column sums. A plain loop over arrays
-// that do not overlap, which the compiler turns into vector code: it runs
-// for every pixel of the source, so where the processor has wider vectors
-// than the build assumes, a second copy uses them.
+// One source row, weighted, onto the column sums. It runs for every pixel
+// of the source, so it is written for vector code: blocks of a fixed 16
+// columns, which the compiler vectorizes at every optimization level (a loop
+// of unknown length it leaves plain below -O3), then the rest one by one.
+// Where the processor has wider vectors than the build assumes, a second
+// copy uses them. Every column gets the same multiply and add either way.
 #if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void AddRow(const QRgb* __restrict row, std::size_t n, float weight, float* __restrict sums) {
-    for (std::size_t x = 0; x < n; ++x)
+    constexpr std::size_t kBlock = 16;
+    std::size_t x = 0;
+    for (; x + kBlock <= n; x += kBlock)
+        for (std::size_t k = 0; k < kBlock; ++k)
+            sums[x + k] += Grey(row[x + k]) * weight;
+    for (; x < n; ++x)
         sums[x] += Grey(row[x]) * weight;
 }
 
@@ -86,59 +93,125 @@ void ShrinkRow(const Axis& across, int width, const float* sums, QRgb* out, int 
     }
 }
 
+using RowShrink = void (*)(const Axis&, int, const float*, QRgb*, int);
+
+RowShrink RowShrinkFor(int width) {
+    switch (width) {
+    case 2:
+        return ShrinkRow<2>;
+    case 3:
+        return ShrinkRow<3>;
+    case 4:
+        return ShrinkRow<4>;
+    case 5:
+        return ShrinkRow<5>;
+    case 6:
+        return ShrinkRow<6>;
+    default:
+        return ShrinkRow<0>;
+    }
+}
+
+// The shrink of a picture of n x rows into m x targetRows, one result row
+// at a time from whichever source rows it is given.
+class GreyShrink {
+public:
+    GreyShrink(int n, int rows, int m, int targetRows)
+        : n_(n), rows_(rows), across_(n, m), down_(rows, targetRows),
+          // The weights of a result pixel may reach past the last column.
+          sums_(static_cast<std::size_t>(n) + static_cast<std::size_t>(across_.width)),
+          shrinkRow_(RowShrinkFor(across_.width)) {}
+
+    // The first and the last source row under result row j.
+    int FirstRow(int j) const { return down_.first[static_cast<std::size_t>(j)]; }
+    int LastRow(int j) const { return std::min(rows_ - 1, FirstRow(j) + down_.width - 1); }
+
+    // Result row j into out; rowAt(y) gives source row y, for y from
+    // FirstRow(j) to LastRow(j).
+    template <typename RowAt> void Row(int j, RowAt rowAt, QRgb* out) {
+        std::fill(sums_.begin(), sums_.end(), 0.0f);
+        const int first = FirstRow(j);
+        const float* w = down_.weight.data() +
+                         static_cast<std::size_t>(j) * static_cast<std::size_t>(down_.width);
+        for (int k = 0; k < down_.width && first + k < rows_; ++k)
+            if (w[k] != 0.0f)
+                AddRow(rowAt(first + k), static_cast<std::size_t>(n_), w[k], sums_.data());
+        shrinkRow_(across_, across_.width, sums_.data(), out,
+                   static_cast<int>(across_.first.size()));
+    }
+
+private:
+    int n_;
+    int rows_;
+    Axis across_;
+    Axis down_;
+    std::vector<float> sums_;
+    RowShrink shrinkRow_;
+};
+
+bool CanShrinkGrey(QSize source, const QImage& target) {
+    return !source.isEmpty() && !target.isNull() && target.format() == QImage::Format_RGB32 &&
+           target.width() <= source.width() && target.height() <= source.height();
+}
+
+// A band as large as this stays in the processor's own cache while it is
+// painted and averaged.
+constexpr qsizetype kBandBytes = 1024 * 1024;
+
+// The band's pixels, kept between shrinks: a fresh buffer for every paint
+// costs the system new pages each time.
+QImage BandImage(int width, int rows) {
+    thread_local std::vector<QRgb> store;
+    const std::size_t needed = static_cast<std::size_t>(width) * static_cast<std::size_t>(rows);
+    if (store.size() < needed)
+        store.resize(needed);
+    return QImage(reinterpret_cast<uchar*>(store.data()), width, rows,
+                  static_cast<qsizetype>(width) * 4, QImage::Format_RGB32);
+}
+
 } // namespace
 
 void ShrinkGreyByAreaAverage(const QImage& source, QImage& target) {
     if (source.isNull() || target.isNull())
         return;
-    const int n = source.width();
-    const int m = target.width();
-    if (source.format() != QImage::Format_RGB32 || target.format() != QImage::Format_RGB32 ||
-        m > n || target.height() > source.height()) {
+    if (source.format() != QImage::Format_RGB32 || !CanShrinkGrey(source.size(), target)) {
         QPainter painter(&target);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(QPoint(0, 0), source.scaled(target.size(), Qt::IgnoreAspectRatio,
                                                       Qt::SmoothTransformation));
         return;
     }
+    GreyShrink shrink(source.width(), source.height(), target.width(), target.height());
+    const auto rowAt = [&source](int y) {
+        return reinterpret_cast<const QRgb*>(source.constScanLine(y));
+    };
+    for (int j = 0; j < target.height(); ++j)
+        shrink.Row(j, rowAt, reinterpret_cast<QRgb*>(target.scanLine(j)));
+}
 
-    const Axis across(n, m);
-    const Axis down(source.height(), target.height());
-    // The weighted sums of the source rows under one result row, per column;
-    // the weights of a result pixel may reach past the last column.
-    std::vector<float> sums(static_cast<std::size_t>(n) + static_cast<std::size_t>(across.width));
-    auto shrinkRow = ShrinkRow<0>;
-    switch (across.width) {
-    case 2:
-        shrinkRow = ShrinkRow<2>;
-        break;
-    case 3:
-        shrinkRow = ShrinkRow<3>;
-        break;
-    case 4:
-        shrinkRow = ShrinkRow<4>;
-        break;
-    case 5:
-        shrinkRow = ShrinkRow<5>;
-        break;
-    case 6:
-        shrinkRow = ShrinkRow<6>;
-        break;
-    default:
-        break;
+bool ShrinkGreyInBands(QSize sourceSize, QImage& target, const BandPainter& paint) {
+    if (!CanShrinkGrey(sourceSize, target))
+        return false;
+    const int n = sourceSize.width();
+    GreyShrink shrink(n, sourceSize.height(), target.width(), target.height());
+    const int bandRows = static_cast<int>(std::max<qsizetype>(1, kBandBytes / (4 * n)));
+    for (int j = 0; j < target.height();) {
+        // As many result rows as the band holds the source rows of; at
+        // least one, however tall.
+        const int top = shrink.FirstRow(j);
+        int next = j + 1;
+        while (next < target.height() && shrink.LastRow(next) - top < bandRows)
+            ++next;
+        const int rows = shrink.LastRow(next - 1) - top + 1;
+        QImage band = BandImage(n, rows);
+        paint(band, top);
+        const auto rowAt = [&band, top](int y) {
+            return reinterpret_cast<const QRgb*>(band.constScanLine(y - top));
+        };
+        for (; j < next; ++j)
+            shrink.Row(j, rowAt, reinterpret_cast<QRgb*>(target.scanLine(j)));
     }
-    for (int j = 0; j < target.height(); ++j) {
-        std::fill(sums.begin(), sums.end(), 0.0f);
-        const int first = down.first[static_cast<std::size_t>(j)];
-        const float* w =
-            down.weight.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(down.width);
-        for (int k = 0; k < down.width && first + k < source.height(); ++k)
-            if (w[k] != 0.0f)
-                AddRow(reinterpret_cast<const QRgb*>(source.constScanLine(first + k)),
-                       static_cast<std::size_t>(n), w[k], sums.data());
-        shrinkRow(across, across.width, sums.data(), reinterpret_cast<QRgb*>(target.scanLine(j)),
-                  m);
-    }
+    return true;
 }
 
 } // namespace vok::render

@@ -8,6 +8,8 @@
 // into vector code takes a fraction of the time of scaling all four.
 
 #include <QImage>
+#include <QSize>
+#include <functional>
 
 namespace vok::render {
 
@@ -16,5 +18,19 @@ namespace vok::render {
 // must be grey (red, green and blue alike); the result is. Anything else is
 // left to Qt's smooth scaling. The target keeps its size and format.
 void ShrinkGreyByAreaAverage(const QImage& source, QImage& target);
+
+// Paints the rows of a picture from `top` on into all of `band`
+// (Format_RGB32, as wide as the picture, white or not: every pixel must be
+// painted).
+using BandPainter = std::function<void(QImage& band, int top)>;
+
+// The same shrink of a grey picture of sourceSize that is never made whole:
+// `paint` makes it a band of rows at a time, each small enough to stay in
+// the processor's cache while it is painted and averaged, and the result
+// rows a band completes are written. Bands overlap by the rows two result
+// rows share. The result is the one ShrinkGreyByAreaAverage gives for the
+// whole picture. False, and nothing painted, when the target is not
+// Format_RGB32 or larger than the picture in either direction.
+bool ShrinkGreyInBands(QSize sourceSize, QImage& target, const BandPainter& paint);
 
 } // namespace vok::render

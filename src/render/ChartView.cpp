@@ -129,30 +129,42 @@ void PaintWholeView(QPainter& painter, const QRect& area, const CFlowObjectManag
         const int h = std::min(extent.bottom + 1, SHEET_IMAGE_HEIGHT);
         const double divisor = ShrinkDivisor(w, h, roomX, roomY);
 
-        // Only what the chart's extent covers is filled and drawn.
-        QImage canvasImage = WholeViewCanvas(w, h);
-        canvasImage.fill(Qt::white);
-        {
-            QPainter chartPainter(&canvasImage);
-            QtCanvas canvas(chartPainter);
-            chart.Draw(canvas, false, false, false);
-        }
         const int scaledW = static_cast<int>(w / divisor);
         const int scaledH = static_cast<int>(h / divisor);
-        if (divisor == 1.0) {
-            painter.drawImage(area.topLeft(), canvasImage);
-        } else if (scaledW > 0 && scaledH > 0) {
+        if (divisor != 1.0 && (scaledW <= 0 || scaledH <= 0)) {
+            // Shrunk to nothing: the area stays white.
+        } else if (divisor != 1.0 && !chart.IsDrawingLine()) {
             // Nothing is highlighted and no connector is marked here, so the
             // drawing is black and grey on white, and averaging one channel
-            // shrinks it. Only a line being drawn brings its blue along.
-            if (chart.IsDrawingLine()) {
+            // shrinks it. The drawing is made and shrunk a band of rows at a
+            // time, never all at once: a band stays in the processor's
+            // cache, where the whole picture (some 20 MB) would not.
+            QImage shrunk = ShrunkWholeView(scaledW, scaledH);
+            ShrinkGreyInBands(QSize(w, h), shrunk, [&chart](QImage& band, int top) {
+                band.fill(Qt::white);
+                QPainter bandPainter(&band);
+                bandPainter.translate(0, -top);
+                QtCanvas canvas(bandPainter);
+                chart.Draw(canvas, false, false, false);
+            });
+            painter.drawImage(area.topLeft(), shrunk);
+        } else {
+            // Only what the chart's extent covers is filled and drawn.
+            QImage canvasImage = WholeViewCanvas(w, h);
+            canvasImage.fill(Qt::white);
+            {
+                QPainter chartPainter(&canvasImage);
+                QtCanvas canvas(chartPainter);
+                chart.Draw(canvas, false, false, false);
+            }
+            if (divisor == 1.0) {
+                painter.drawImage(area.topLeft(), canvasImage);
+            } else {
+                // A line being drawn brings its blue along: Qt's smooth
+                // scaling shrinks every channel.
                 painter.drawImage(area.topLeft(),
                                   canvasImage.scaled(scaledW, scaledH, Qt::IgnoreAspectRatio,
                                                      Qt::SmoothTransformation));
-            } else {
-                QImage shrunk = ShrunkWholeView(scaledW, scaledH);
-                ShrinkGreyByAreaAverage(canvasImage, shrunk);
-                painter.drawImage(area.topLeft(), shrunk);
             }
         }
     }

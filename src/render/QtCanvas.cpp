@@ -133,15 +133,37 @@ void QtCanvas::Restore() {
     state_.current = saved.current;
 }
 
+// Pens and brushes reach the painter only when it draws with them: most
+// drawing either lies outside what shows or is filled here directly, and
+// making a QPen and a QBrush for each would cost more than all of that.
 void QtCanvas::SetPen(const Pen& pen) {
     state_.pen = pen;
-    qpen_ = MakePen(pen);
-    painter_.setPen(qpen_);
+    qpenStale_ = true;
+    painterPenStale_ = true;
 }
 
 void QtCanvas::SetBrush(const Brush& brush) {
     state_.brush = brush;
-    painter_.setBrush(MakeBrush(brush));
+    painterBrushStale_ = true;
+}
+
+const QPen& QtCanvas::CurrentQPen() {
+    if (qpenStale_) {
+        qpen_ = MakePen(state_.pen);
+        qpenStale_ = false;
+    }
+    return qpen_;
+}
+
+void QtCanvas::PreparePainter() {
+    if (painterPenStale_) {
+        painter_.setPen(CurrentQPen());
+        painterPenStale_ = false;
+    }
+    if (painterBrushStale_) {
+        painter_.setBrush(MakeBrush(state_.brush));
+        painterBrushStale_ = false;
+    }
 }
 
 void QtCanvas::MoveTo(Point p) {
@@ -154,8 +176,10 @@ void QtCanvas::LineTo(Point p) {
     if (!Visible(QRect(QPoint(std::min(from.x, p.x), std::min(from.y, p.y)),
                        QPoint(std::max(from.x, p.x), std::max(from.y, p.y)))))
         return;
-    if (!FillLine(from, p))
+    if (!FillLine(from, p)) {
+        PreparePainter();
         painter_.drawLine(QPoint(from.x, from.y), QPoint(p.x, p.y));
+    }
 }
 
 // Charts are made of right-angled lines, and stroking each with round ends
@@ -233,21 +257,43 @@ void QtCanvas::ArcTo(const Rect& box, Point startRadial, Point endRadial) {
     // Always counter-clockwise; equal radials give the whole ellipse.
     while (sweep <= 0)
         sweep += 360;
-    QPainterPath path(QPointF(state_.current.x, state_.current.y));
-    path.arcTo(rect, start, sweep);
-    painter_.strokePath(path, qpen_);
+    // The path runs from the current point to the arc's start, then along
+    // the arc inside the box; the pen reaches half its width beyond.
+    const int reach = std::max(1, state_.pen.width);
+    const QRect bounds = QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom))
+                             .normalized()
+                             .united(QRect(state_.current.x, state_.current.y, 1, 1))
+                             .adjusted(-reach, -reach, reach, reach);
+    if (Visible(bounds)) {
+        QPainterPath path(QPointF(state_.current.x, state_.current.y));
+        path.arcTo(rect, start, sweep);
+        PreparePainter();
+        painter_.strokePath(path, qpen_);
+    }
     const QPointF end = ArcPoint(rect, start + sweep);
     state_.current = {static_cast<int>(std::lround(end.x())),
                       static_cast<int>(std::lround(end.y()))};
 }
 
 void QtCanvas::Polygon(const std::vector<Point>& corners) {
+    if (corners.empty())
+        return;
+    // Bounds first: most polygons lie outside what shows.
+    int left = corners.front().x, right = left, top = corners.front().y, bottom = top;
+    for (const Point& p : corners) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    if (!Visible(QRect(QPoint(left, top), QPoint(right, bottom))))
+        return;
     QPolygon polygon;
     polygon.reserve(static_cast<int>(corners.size()));
     for (const Point& p : corners)
         polygon.append(QPoint(p.x, p.y));
-    if (Visible(polygon.boundingRect()))
-        painter_.drawPolygon(polygon, Qt::WindingFill);
+    PreparePainter();
+    painter_.drawPolygon(polygon, Qt::WindingFill);
 }
 
 void QtCanvas::Rectangle(const Rect& r) {
@@ -262,6 +308,7 @@ void QtCanvas::Rectangle(const Rect& r) {
     }
     // The outline runs along the first and the last pixel inside the
     // rectangle: right and bottom are exclusive.
+    PreparePainter();
     painter_.drawRect(QRect(n.left, n.top, n.Width() - 1, n.Height() - 1));
 }
 
@@ -306,7 +353,10 @@ void QtCanvas::DrawText(const Rect& r, const std::string& text, FontKind font, H
             painter_.drawStaticText(QPoint(x, y), cached->Text());
         else
             painter_.drawText(QPoint(x, y + QFontMetrics(qfont).ascent()), string);
-        painter_.setPen(qpen_);
+        // Back to the canvas's pen at once: vector devices write each change
+        // of the painter's state into the file.
+        painter_.setPen(CurrentQPen());
+        painterPenStale_ = false;
     }
     if (overflows)
         painter_.restore();

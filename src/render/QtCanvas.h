@@ -41,6 +41,10 @@ private:
     // Horizontal and vertical wide lines filled as the stroker would draw them.
     bool FillLine(Point a, Point b);
     void FillRect(const QRect& r, QRgb colour);
+    // The pen as a QPen, made when first asked for after a change.
+    const QPen& CurrentQPen();
+    // Gives the painter the canvas's pen and brush before it draws with them.
+    void PreparePainter();
 
     struct State {
         Pen pen;
@@ -52,6 +56,9 @@ private:
     QPainter::RenderHints savedHints_;
     State state_;
     QPen qpen_;
+    bool qpenStale_ = false;         // qpen_ lags behind state_.pen
+    bool painterPenStale_ = false;   // the painter's pen is not qpen_
+    bool painterBrushStale_ = false; // the painter's brush is not state_.brush's
     std::vector<State> stack_;
     QRect cull_;                // what can show, in sheet units
     bool pixelAligned_ = false; // raster device, whole-pixel offset only

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "render/AreaShrink.h"
 
@@ -162,4 +164,65 @@ TEST(AreaShrink, LeavesOtherPicturesToQt) {
     EXPECT_EQ(Shrunk(withAlpha, {50, 30}),
               withAlpha.scaled(50, 30, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                   .convertToFormat(QImage::Format_RGB32));
+}
+
+TEST(AreaShrink, InBandsGivesTheShrinkOfTheWholePicture) {
+    struct Case {
+        QSize from;
+        QSize to;
+    };
+    const Case cases[] = {
+        {{1921, 2689}, {515, 720}}, // a full sheet in the work area: many bands
+        {{401, 333}, {112, 93}},    // one band
+        {{97, 1000}, {13, 17}},     // bands that each hold few result rows
+        {{640, 480}, {640, 480}},   // the same size
+        {{640, 480}, {1, 1}},       // all of it in one pixel, however tall the band
+    };
+    unsigned seed = 11;
+    for (const Case& c : cases) {
+        const QImage source = GreyPicture(c.from, seed++);
+        const QImage whole = Shrunk(source, c.to);
+        QImage banded(c.to, QImage::Format_RGB32);
+        banded.fill(Qt::red);
+        std::vector<int> painted(static_cast<std::size_t>(c.from.height()), 0);
+        int bands = 0;
+        const bool shrunk =
+            vok::render::ShrinkGreyInBands(c.from, banded, [&](QImage& band, int top) {
+                ++bands;
+                ASSERT_EQ(band.width(), c.from.width());
+                ASSERT_EQ(band.format(), QImage::Format_RGB32);
+                ASSERT_GE(top, 0);
+                ASSERT_LE(top + band.height(), c.from.height());
+                band.fill(Qt::red); // what a band held before must not count
+                QPainter painter(&band);
+                painter.drawImage(QPoint(0, -top), source);
+                for (int y = top; y < top + band.height(); ++y)
+                    ++painted[static_cast<std::size_t>(y)];
+            });
+        const std::string name = std::to_string(c.from.width()) + "x" +
+                                 std::to_string(c.from.height()) + " to " +
+                                 std::to_string(c.to.width()) + "x" + std::to_string(c.to.height());
+        ASSERT_TRUE(shrunk) << name;
+        EXPECT_EQ(banded, whole) << name;
+        // Every row made, none made more than twice (neighbouring bands
+        // share at most the rows under one result row's edge).
+        EXPECT_EQ(*std::min_element(painted.begin(), painted.end()), 1) << name;
+        EXPECT_LE(*std::max_element(painted.begin(), painted.end()), 2) << name;
+        if (c.from.height() > 2000) {
+            EXPECT_GT(bands, 4) << name << ": a full sheet is never made at once";
+        }
+    }
+}
+
+TEST(AreaShrink, InBandsLeavesWhatIsNoShrink) {
+    QImage target(130, 40, QImage::Format_RGB32);
+    target.fill(Qt::red);
+    bool asked = false;
+    EXPECT_FALSE(
+        vok::render::ShrinkGreyInBands({120, 80}, target, [&](QImage&, int) { asked = true; }));
+    QImage withAlpha(50, 30, QImage::Format_ARGB32);
+    EXPECT_FALSE(
+        vok::render::ShrinkGreyInBands({120, 80}, withAlpha, [&](QImage&, int) { asked = true; }));
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(target.pixel(0, 0), qRgb(255, 0, 0));
 }

@@ -6,8 +6,13 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
+#include "engine/FullChart.h"
+#include "model/GridSheet.h"
+#include "render/AreaShrink.h"
 #include "render/ChartView.h"
+#include "render/QtCanvas.h"
 #include "support/Engine.h"
 
 using namespace vok;
@@ -48,7 +53,68 @@ void TallChart(Engine& e) {
     e.chart.SelectAll();
 }
 
+// The whole view made the plain way: the chart drawn whole at one pixel per
+// unit on white, then shrunk by area averaging, at the top-left corner of a
+// white area.
+QImage WholeViewDrawnWhole(const CFlowObjectManager& chart, QSize size) {
+    QImage view(size, QImage::Format_RGB32);
+    view.fill(Qt::white);
+    const Rect extent = chart.GetExtent();
+    const int w = std::min(extent.right + 1, SHEET_IMAGE_WIDTH);
+    const int h = std::min(extent.bottom + 1, SHEET_IMAGE_HEIGHT);
+    const double divisor = std::max({1.0, static_cast<double>(h) / (size.height() - GRID_CELL),
+                                     static_cast<double>(w) / (size.width() - GRID_CELL)});
+    QImage full(w, h, QImage::Format_RGB32);
+    full.fill(Qt::white);
+    {
+        QPainter painter(&full);
+        render::QtCanvas canvas(painter);
+        chart.Draw(canvas, false, false, false);
+    }
+    QImage shrunk(static_cast<int>(w / divisor), static_cast<int>(h / divisor),
+                  QImage::Format_RGB32);
+    render::ShrinkGreyByAreaAverage(full, shrunk);
+    QPainter painter(&view);
+    painter.drawImage(QPoint(0, 0), shrunk);
+    return view;
+}
+
+// Where two pictures of one size first differ, or "" when they do not.
+std::string FirstDifference(const QImage& a, const QImage& b) {
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (At(a, x, y) != At(b, x, y))
+                return "(" + std::to_string(x) + ", " + std::to_string(y) +
+                       "): " + std::to_string(At(a, x, y)) + " against " +
+                       std::to_string(At(b, x, y));
+    return "";
+}
+
 } // namespace
+
+TEST(WholeView, IsPixelForPixelTheShrinkOfTheChartDrawnWhole) {
+    // Charts at the editor's limits, with many and with no bend points, and
+    // a tall narrow one; areas from the work area's own to small and odd
+    // ones, so that the rows a band holds and where bands meet vary.
+    bench::FullChart bent;
+    bench::FullChart straight(0);
+    Engine tall;
+    TallChart(tall);
+    tall.chart.ClearSelection();
+    const struct {
+        const char* name;
+        const CFlowObjectManager& chart;
+    } charts[] = {{"bent", bent.chart}, {"straight", straight.chart}, {"tall", tall.chart}};
+    const QSize areas[] = {{1024, 724}, {1000, 700}, {640, 480}, {333, 517}, {1921, 901}, {61, 97}};
+    for (const auto& c : charts)
+        for (QSize area : areas) {
+            const QImage view = WholeView(c.chart, area);
+            const QImage expected = WholeViewDrawnWhole(c.chart, area);
+            ASSERT_EQ(view.size(), expected.size());
+            EXPECT_EQ(FirstDifference(view, expected), "")
+                << c.name << " chart in " << area.width() << " x " << area.height();
+        }
+}
 
 TEST(WholeView, SmallChartsAreDrawnAtFullSizeWithoutHighlightsOrMarks) {
     Engine e;
