@@ -128,6 +128,37 @@ void BM_SwitchToWholeViewAndBack(benchmark::State& state) {
 }
 BENCHMARK(BM_SwitchToWholeViewAndBack)->Unit(benchmark::kMillisecond);
 
+// A symbol moves a cell to the right and back between repaints: every
+// drawing differs from the last, so nothing painted before can stand for it.
+void MoveASymbol(Editor& e, int i) {
+    const int dx = i % 2 == 0 ? vok::GRID_CELL : -vok::GRID_CELL;
+    e.context.Chart().MoveObjectsBy({e.context.Chart().FindObject(1)->Id()}, dx, 0);
+}
+
+void BM_WholeViewRepaintAfterMove(benchmark::State& state) {
+    Editor e;
+    e.workArea->ExecuteCommand(vok::ID_VIEW_WHOLE);
+    int i = 0;
+    for (auto _ : state) {
+        MoveASymbol(e, i++);
+        e.workArea->repaint();
+    }
+}
+BENCHMARK(BM_WholeViewRepaintAfterMove)->Unit(benchmark::kMillisecond);
+
+void BM_SwitchToWholeViewAndBackAfterMove(benchmark::State& state) {
+    Editor e;
+    int i = 0;
+    for (auto _ : state) {
+        MoveASymbol(e, i++);
+        e.workArea->ExecuteCommand(vok::ID_VIEW_WHOLE);
+        e.workArea->repaint();
+        e.workArea->ExecuteCommand(vok::ID_VIEW_NORMAL);
+        e.workArea->repaint();
+    }
+}
+BENCHMARK(BM_SwitchToWholeViewAndBackAfterMove)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 #include "model/Canvas.h"
 #include "model/FlowObjectManager.h"
@@ -10,6 +11,7 @@
 #include "render/AreaShrink.h"
 #include "render/GridSheetImage.h"
 #include "render/QtCanvas.h"
+#include "render/RecordedDrawing.h"
 
 namespace vok::render {
 
@@ -50,8 +52,42 @@ QImage ViewImage(QSize size) {
     return QImage(store.bits(), size.width(), size.height(), bytesPerLine, QImage::Format_RGB32);
 }
 
+// A picture kept in one of the images above and the drawing it was made
+// from: a drawing equal to it, made at the same size, would leave the same
+// pixels, so the kept picture stands for it. A change to the chart that
+// leaves its drawing as it was (a rubber band or a selection the view does
+// not show) then costs only the drawing's calls, not their pixels.
+template <typename Key> struct KeptPicture {
+    RecordedDrawing drawing;
+    Key key{};
+    bool valid = false;
+
+    bool Shows(const RecordedDrawing& d, const Key& k) const {
+        return valid && key == k && drawing == d;
+    }
+    // d was just played into the image for k; d is left empty.
+    void Keep(RecordedDrawing& d, const Key& k) {
+        std::swap(drawing, d);
+        d.Clear();
+        key = k;
+        valid = true;
+    }
+};
+
+struct NormalViewKey {
+    QSize size;
+    NormalViewState state;
+    friend bool operator==(const NormalViewKey&, const NormalViewKey&) = default;
+};
+
+struct WholeViewKey {
+    QSize source;
+    QSize shrunk;
+    friend bool operator==(const WholeViewKey&, const WholeViewKey&) = default;
+};
+
 // The normal view drawn into all of the painter's device.
-void DrawNormalView(QPainter& painter, const QRect& area, const CFlowObjectManager& chart,
+void DrawNormalView(QPainter& painter, const QRect& area, const RecordedDrawing& drawing,
                     const NormalViewState& state) {
     painter.save();
     painter.setClipRect(area, Qt::IntersectClip);
@@ -65,7 +101,7 @@ void DrawNormalView(QPainter& painter, const QRect& area, const CFlowObjectManag
         painter.translate(offset);
         painter.setClipRect(visible, Qt::IntersectClip);
         QtCanvas canvas(painter);
-        chart.Draw(canvas, true, state.lineMode, state.bandMode);
+        drawing.Replay(canvas);
     }
     painter.restore();
 }
@@ -94,10 +130,19 @@ void PaintNormalView(QPainter& painter, const QRect& area, const CFlowObjectMana
     if (area.isEmpty())
         return;
     // Drawn off-screen and copied in one transfer, as every pane paints.
+    thread_local RecordedDrawing drawing;
+    thread_local KeptPicture<NormalViewKey> kept;
+    drawing.Clear();
+    chart.Draw(drawing, true, state.lineMode, state.bandMode);
     QImage view = ViewImage(area.size());
-    {
-        QPainter viewPainter(&view);
-        DrawNormalView(viewPainter, view.rect(), chart, state);
+    const NormalViewKey key{area.size(), state};
+    if (!kept.Shows(drawing, key)) {
+        kept.valid = false;
+        {
+            QPainter viewPainter(&view);
+            DrawNormalView(viewPainter, view.rect(), drawing, state);
+        }
+        kept.Keep(drawing, key);
     }
     painter.drawImage(area.topLeft(), view);
 }
@@ -139,14 +184,26 @@ void PaintWholeView(QPainter& painter, const QRect& area, const CFlowObjectManag
             // shrinks it. The drawing is made and shrunk a band of rows at a
             // time, never all at once: a band stays in the processor's
             // cache, where the whole picture (some 20 MB) would not.
+            // The chart works its drawing out once; every band plays it.
+            thread_local RecordedDrawing drawing;
+            thread_local KeptPicture<WholeViewKey> kept;
+            drawing.Clear();
+            chart.Draw(drawing, false, false, false);
             QImage shrunk = ShrunkWholeView(scaledW, scaledH);
-            ShrinkGreyInBands(QSize(w, h), shrunk, [&chart](QImage& band, int top) {
-                band.fill(Qt::white);
-                QPainter bandPainter(&band);
-                bandPainter.translate(0, -top);
-                QtCanvas canvas(bandPainter);
-                chart.Draw(canvas, false, false, false);
-            });
+            const WholeViewKey key{QSize(w, h), shrunk.size()};
+            if (!kept.Shows(drawing, key)) {
+                kept.valid = false;
+                const bool shrank =
+                    ShrinkGreyInBands(QSize(w, h), shrunk, [](QImage& band, int top) {
+                        band.fill(Qt::white);
+                        QPainter bandPainter(&band);
+                        bandPainter.translate(0, -top);
+                        QtCanvas canvas(bandPainter);
+                        drawing.Replay(canvas);
+                    });
+                if (shrank)
+                    kept.Keep(drawing, key);
+            }
             painter.drawImage(area.topLeft(), shrunk);
         } else {
             // Only what the chart's extent covers is filled and drawn.

@@ -16,6 +16,7 @@ struct NormalViewState {
     int firstRow = 0;      // vertical scroll position, in cells
     bool lineMode = false; // a line is being drawn
     bool bandMode = false; // a rubber band is being dragged
+    friend bool operator==(const NormalViewState&, const NormalViewState&) = default;
 };
 
 // Normal view into area: the background colour, the grid sheet from the

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "engine/FullChart.h"
@@ -114,6 +115,79 @@ TEST(WholeView, IsPixelForPixelTheShrinkOfTheChartDrawnWhole) {
             EXPECT_EQ(FirstDifference(view, expected), "")
                 << c.name << " chart in " << area.width() << " x " << area.height();
         }
+}
+
+// The views keep their last picture for a drawing that has not changed: a
+// change between two paints must show, and a change that leaves the drawing
+// as it was must leave the picture too. Each step is painted twice over,
+// once after the other view, so that a kept picture of either is met.
+TEST(WholeView, ShowsEveryChangeBetweenPaints) {
+    bench::FullChart full;
+    CFlowObjectManager& chart = full.chart;
+    const ObjectId first = full.symbols[11];
+    const ObjectId second = full.symbols[57];
+    const QSize area(1024, 724);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } steps[] = {
+        {"as it was", [] {}},
+        {"a symbol moved a cell", [&] { chart.MoveObjectsBy({first}, GRID_CELL, 0); }},
+        {"moved back", [&] { chart.MoveObjectsBy({first}, -GRID_CELL, 0); }},
+        {"selected", [&] { chart.Select(second, true, 0, 0); }},
+        {"another moved down", [&] { chart.MoveObjectsBy({second}, 0, GRID_CELL); }},
+        {"a symbol deleted", [&] { chart.Select(second, true, 0, 0), chart.DeleteSelection(); }},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        const QImage expected = WholeViewDrawnWhole(chart, area);
+        EXPECT_EQ(FirstDifference(WholeView(chart, area), expected), "") << step.name;
+        EXPECT_EQ(FirstDifference(WholeView(chart, area), expected), "") << step.name << ", again";
+        EXPECT_EQ(FirstDifference(WholeView(chart, QSize(640, 480)),
+                                  WholeViewDrawnWhole(chart, QSize(640, 480))),
+                  "")
+            << step.name << ", smaller";
+    }
+}
+
+TEST(NormalView, ShowsEveryChangeBetweenPaints) {
+    // The sheet's picture is the normal view at scroll position 0 (pinned
+    // with vok-cli's pictures); every view is a part of it.
+    bench::FullChart full;
+    CFlowObjectManager& chart = full.chart;
+    const ObjectId symbol = full.symbols[23];
+    render::NormalViewState state;
+    QSize size(1024, 724);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } steps[] = {
+        {"as it was", [] {}},
+        {"a symbol moved a cell", [&] { chart.MoveObjectsBy({symbol}, GRID_CELL, 0); }},
+        {"selected", [&] { chart.Select(symbol, true, 0, 0); }},
+        {"scrolled", [&] { state.firstColumn = 3, state.firstRow = 5; }},
+        {"smaller", [&] { size = QSize(700, 500); }},
+        {"deselected", [&] { chart.ClearSelection(); }},
+        {"moved back", [&] { chart.MoveObjectsBy({symbol}, -GRID_CELL, 0); }},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        QImage sheet(SHEET_IMAGE_WIDTH, SHEET_IMAGE_HEIGHT, QImage::Format_RGB32);
+        {
+            QPainter painter(&sheet);
+            render::PaintSheet(painter, chart);
+        }
+        const QImage expected =
+            sheet.copy(QRect(QPoint(state.firstColumn * GRID_CELL, state.firstRow * GRID_CELL), size));
+        for (const char* time : {"", ", again"}) {
+            QImage view(size, QImage::Format_RGB32);
+            {
+                QPainter painter(&view);
+                render::PaintNormalView(painter, view.rect(), chart, state);
+            }
+            EXPECT_EQ(FirstDifference(view, expected), "") << step.name << time;
+        }
+    }
 }
 
 TEST(WholeView, SmallChartsAreDrawnAtFullSizeWithoutHighlightsOrMarks) {
