@@ -88,13 +88,16 @@ void BM_DragWholeSelectionStep(benchmark::State& state) {
 }
 BENCHMARK(BM_DragWholeSelectionStep)->Unit(benchmark::kMillisecond);
 
-// The chart changed since the whole view was last painted.
+// The chart's revision changed since the whole view was last painted, but
+// not what it draws (a rubber band, which no view shows): the drawing is
+// worked out and compared, and the kept picture shown again. A change that
+// is drawn: BM_WholeViewRepaintAfterMove.
 void BM_WholeViewRepaint(benchmark::State& state) {
     Editor e;
     e.workArea->ExecuteCommand(vok::ID_VIEW_WHOLE);
     int i = 0;
     for (auto _ : state) {
-        e.context.Chart().TrackBand(i++ % 2, 0); // anything that counts as a change
+        e.context.Chart().TrackBand(i++ % 2, 0); // a new revision, the same drawing
         e.workArea->repaint();
     }
 }
@@ -113,8 +116,10 @@ void BM_WholeViewRepaintUnchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeViewRepaintUnchanged)->Unit(benchmark::kMillisecond);
 
-// To the whole view and back, each painted, with a chart changed in between
-// so that neither view can be copied from before.
+// To the whole view and back, each painted, with the chart's revision
+// changed in between but not its drawing, as when a pupil toggles the views
+// to look: the views' kept pictures serve. With a change that is drawn:
+// BM_SwitchToWholeViewAndBackAfterMove.
 void BM_SwitchToWholeViewAndBack(benchmark::State& state) {
     Editor e;
     int i = 0;
