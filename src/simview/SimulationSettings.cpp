@@ -15,7 +15,8 @@ constexpr const char* kFieldKey = "field/last";
 
 QString DefaultSimulationSettingsPath() {
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // The base directory specification says a relative path is to be ignored.
+    // A relative XDG_CONFIG_HOME is not a configuration folder: it is ignored,
+    // as the other programs of the desktop ignore it.
     if (base.isEmpty() || QDir::isRelativePath(base))
         base = QDir::homePath() + QStringLiteral("/.config");
     return base + QStringLiteral("/vok/simulation.ini");
