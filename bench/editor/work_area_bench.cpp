@@ -151,6 +151,25 @@ void BM_WholeViewRepaintAfterMove(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeViewRepaintAfterMove)->Unit(benchmark::kMillisecond);
 
+// A sensor, with its two lines out and those coming in, moves a cell down
+// and back between repaints; the first move selects it, which draws it last.
+void BM_WholeViewRepaintAfterMovingASensor(benchmark::State& state) {
+    Editor e;
+    e.workArea->ExecuteCommand(vok::ID_VIEW_WHOLE);
+    const vok::ObjectId sensor = e.context.Chart().HitBody(4 * 192 + 30, 24 + 20).id;
+    if (sensor == 0 || e.context.Chart().FindObject(sensor)->Kind() != vok::KIND_SENSOR) {
+        state.SkipWithError("no sensor where the full chart has one");
+        return;
+    }
+    int i = 0;
+    for (auto _ : state) {
+        const int dy = i++ % 2 == 0 ? vok::GRID_CELL : -vok::GRID_CELL;
+        e.context.Chart().MoveObjectsBy({sensor}, 0, dy);
+        e.workArea->repaint();
+    }
+}
+BENCHMARK(BM_WholeViewRepaintAfterMovingASensor)->Unit(benchmark::kMillisecond);
+
 void BM_SwitchToWholeViewAndBackAfterMove(benchmark::State& state) {
     Editor e;
     int i = 0;

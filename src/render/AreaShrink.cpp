@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace vok::render {
@@ -77,13 +78,14 @@ int Level(float value) {
     return v < 0 ? 0 : v > 255 ? 255 : v;
 }
 
-// One result row from the column sums under it. Width is the axis's width;
-// as a constant the inner loop unrolls.
+// Result pixels from `from` up to `to` of one row, from the column sums
+// under them. Width is the axis's width; as a constant the inner loop
+// unrolls.
 template <int Width>
-void ShrinkRow(const Axis& across, int width, const float* sums, QRgb* out, int m) {
+void ShrinkRow(const Axis& across, int width, const float* sums, QRgb* out, int from, int to) {
     const int count = Width > 0 ? Width : width;
-    const float* w = across.weight.data();
-    for (int i = 0; i < m; ++i, w += count) {
+    const float* w = across.weight.data() + static_cast<std::size_t>(from) * count;
+    for (int i = from; i < to; ++i, w += count) {
         const float* s = sums + across.first[static_cast<std::size_t>(i)];
         float value = 0;
         for (int k = 0; k < count; ++k)
@@ -93,7 +95,7 @@ void ShrinkRow(const Axis& across, int width, const float* sums, QRgb* out, int 
     }
 }
 
-using RowShrink = void (*)(const Axis&, int, const float*, QRgb*, int);
+using RowShrink = void (*)(const Axis&, int, const float*, QRgb*, int, int);
 
 RowShrink RowShrinkFor(int width) {
     switch (width) {
@@ -126,18 +128,47 @@ public:
     int FirstRow(int j) const { return down_.first[static_cast<std::size_t>(j)]; }
     int LastRow(int j) const { return std::min(rows_ - 1, FirstRow(j) + down_.width - 1); }
 
-    // Result row j into out; rowAt(y) gives source row y, for y from
-    // FirstRow(j) to LastRow(j).
-    template <typename RowAt> void Row(int j, RowAt rowAt, QRgb* out) {
-        std::fill(sums_.begin(), sums_.end(), 0.0f);
+    int ResultColumns() const { return static_cast<int>(across_.first.size()); }
+
+    // The result columns over source columns from left up to right: from
+    // the first to the one before the second.
+    std::pair<int, int> ColumnsOver(int left, int right) const {
+        const auto& first = across_.first;
+        const int width = across_.width;
+        const auto from = std::partition_point(first.begin(), first.end(),
+                                               [&](int f) { return f + width <= left; });
+        const auto to =
+            std::partition_point(first.begin(), first.end(), [&](int f) { return f < right; });
+        return {static_cast<int>(from - first.begin()), static_cast<int>(to - first.begin())};
+    }
+    // The source columns under result columns from c0 up to c1 (c0 < c1):
+    // from the first up to the second.
+    int SourceLeft(int c0) const { return across_.first[static_cast<std::size_t>(c0)]; }
+    int SourceRight(int c1) const {
+        return std::min(n_, across_.first[static_cast<std::size_t>(c1 - 1)] + across_.width);
+    }
+
+    // Result pixels c0 up to c1 (c0 < c1) of row j into out, which holds
+    // the whole row; rowAt(y) gives source row y from column SourceLeft(c0)
+    // on, for y from FirstRow(j) to LastRow(j).
+    template <typename RowAt> void Row(int j, RowAt rowAt, QRgb* out, int c0, int c1) {
+        const int left = SourceLeft(c0);
+        const int right = SourceRight(c1);
+        // The weights of a result pixel may reach past the last column.
+        std::fill(sums_.begin() + left,
+                  sums_.begin() + across_.first[static_cast<std::size_t>(c1 - 1)] + across_.width,
+                  0.0f);
         const int first = FirstRow(j);
         const float* w = down_.weight.data() +
                          static_cast<std::size_t>(j) * static_cast<std::size_t>(down_.width);
         for (int k = 0; k < down_.width && first + k < rows_; ++k)
             if (w[k] != 0.0f)
-                AddRow(rowAt(first + k), static_cast<std::size_t>(n_), w[k], sums_.data());
-        shrinkRow_(across_, across_.width, sums_.data(), out,
-                   static_cast<int>(across_.first.size()));
+                AddRow(rowAt(first + k), static_cast<std::size_t>(right - left), w[k],
+                       sums_.data() + left);
+        shrinkRow_(across_, across_.width, sums_.data(), out, c0, c1);
+    }
+    template <typename RowAt> void Row(int j, RowAt rowAt, QRgb* out) {
+        Row(j, rowAt, out, 0, ResultColumns());
     }
 
 private:
@@ -189,28 +220,66 @@ void ShrinkGreyByAreaAverage(const QImage& source, QImage& target) {
         shrink.Row(j, rowAt, reinterpret_cast<QRgb*>(target.scanLine(j)));
 }
 
+namespace {
+
+// The bands ShrinkGreyInBands goes through: for each, the first result row
+// it completes, the one after its last, and its source rows.
+template <typename Visit>
+void ForEachBand(const GreyShrink& shrink, int width, int resultRows, Visit visit) {
+    const int bandRows = static_cast<int>(std::max<qsizetype>(1, kBandBytes / (4 * width)));
+    for (int j = 0; j < resultRows;) {
+        // As many result rows as the band holds the source rows of; at
+        // least one, however tall.
+        const int top = shrink.FirstRow(j);
+        int next = j + 1;
+        while (next < resultRows && shrink.LastRow(next) - top < bandRows)
+            ++next;
+        const int rows = shrink.LastRow(next - 1) - top + 1;
+        visit(j, next, top, rows);
+        j = next;
+    }
+}
+
+} // namespace
+
 bool ShrinkGreyInBands(QSize sourceSize, QImage& target, const BandPainter& paint) {
     if (!CanShrinkGrey(sourceSize, target))
         return false;
     const int n = sourceSize.width();
     GreyShrink shrink(n, sourceSize.height(), target.width(), target.height());
-    const int bandRows = static_cast<int>(std::max<qsizetype>(1, kBandBytes / (4 * n)));
-    for (int j = 0; j < target.height();) {
-        // As many result rows as the band holds the source rows of; at
-        // least one, however tall.
-        const int top = shrink.FirstRow(j);
-        int next = j + 1;
-        while (next < target.height() && shrink.LastRow(next) - top < bandRows)
-            ++next;
-        const int rows = shrink.LastRow(next - 1) - top + 1;
+    ForEachBand(shrink, n, target.height(), [&](int from, int to, int top, int rows) {
         QImage band = BandImage(n, rows);
         paint(band, top);
         const auto rowAt = [&band, top](int y) {
             return reinterpret_cast<const QRgb*>(band.constScanLine(y - top));
         };
-        for (; j < next; ++j)
+        for (int j = from; j < to; ++j)
             shrink.Row(j, rowAt, reinterpret_cast<QRgb*>(target.scanLine(j)));
-    }
+    });
+    return true;
+}
+
+bool ReshrinkGreyInBands(QSize sourceSize, QImage& target, const BandChanged& changed,
+                         const PartPainter& paint) {
+    if (!CanShrinkGrey(sourceSize, target))
+        return false;
+    const int n = sourceSize.width();
+    GreyShrink shrink(n, sourceSize.height(), target.width(), target.height());
+    ForEachBand(shrink, n, target.height(), [&](int from, int to, int top, int rows) {
+        const ColumnSpan span = changed(top, rows);
+        const auto [c0, c1] = shrink.ColumnsOver(std::max(0, span.left), std::min(n, span.right));
+        if (c0 >= c1)
+            return;
+        // The part of the band under those result columns.
+        const int left = shrink.SourceLeft(c0);
+        QImage part = BandImage(shrink.SourceRight(c1) - left, rows);
+        paint(part, QPoint(left, top));
+        const auto rowAt = [&part, top](int y) {
+            return reinterpret_cast<const QRgb*>(part.constScanLine(y - top));
+        };
+        for (int j = from; j < to; ++j)
+            shrink.Row(j, rowAt, reinterpret_cast<QRgb*>(target.scanLine(j)), c0, c1);
+    });
     return true;
 }
 

@@ -33,4 +33,27 @@ using BandPainter = std::function<void(QImage& band, int top)>;
 // Format_RGB32 or larger than the picture in either direction.
 bool ShrinkGreyInBands(QSize sourceSize, QImage& target, const BandPainter& paint);
 
+// Source columns from left up to, not including, right; none when right <=
+// left.
+struct ColumnSpan {
+    int left = 0;
+    int right = 0;
+};
+// The columns of the band of source rows from `top`, `rows` of them, that
+// may have changed.
+using BandChanged = std::function<ColumnSpan(int top, int rows)>;
+// Paints the picture's pixels from topLeft on into all of `part`
+// (Format_RGB32, white or not: every pixel must be painted).
+using PartPainter = std::function<void(QImage& part, QPoint topLeft)>;
+
+// Target holds the shrink of a picture of sourceSize, as ShrinkGreyInBands
+// made it; the picture has since changed in some places. Goes through the
+// same bands, asks `changed` where each may differ, and has `paint` make
+// only the part of the band that the result pixels over those columns
+// need, then writes those result pixels: target becomes the shrink of the
+// picture as it is now. False, and nothing painted, as for
+// ShrinkGreyInBands.
+bool ReshrinkGreyInBands(QSize sourceSize, QImage& target, const BandChanged& changed,
+                         const PartPainter& paint);
+
 } // namespace vok::render

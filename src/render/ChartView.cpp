@@ -2,8 +2,10 @@
 
 #include <QImage>
 #include <algorithm>
+#include <limits>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "model/Canvas.h"
 #include "model/FlowObjectManager.h"
@@ -86,17 +88,20 @@ struct WholeViewKey {
     friend bool operator==(const WholeViewKey&, const WholeViewKey&) = default;
 };
 
-// The normal view drawn into all of the painter's device.
-void DrawNormalView(QPainter& painter, const QRect& area, const RecordedDrawing& drawing,
-                    const NormalViewState& state) {
+// The part of the normal view in area that `part` covers, drawn: the rest
+// of the painter's device is left as it is.
+void DrawNormalView(QPainter& painter, const QRect& area, const QRect& part,
+                    const RecordedDrawing& drawing, const NormalViewState& state) {
     painter.save();
-    painter.setClipRect(area, Qt::IntersectClip);
-    painter.fillRect(area, ToQColor(colors::Background));
+    painter.setClipRect(area.intersected(part), Qt::IntersectClip);
+    painter.fillRect(area.intersected(part), ToQColor(colors::Background));
 
     const QPoint origin(state.firstColumn * GRID_CELL, state.firstRow * GRID_CELL);
-    const QRect visible = QRect(origin, area.size()).intersected(kSheetImageRect);
+    const QPoint offset = area.topLeft() - origin;
+    const QRect visible = QRect(origin, area.size())
+                              .intersected(part.translated(-offset))
+                              .intersected(kSheetImageRect);
     if (!visible.isEmpty()) {
-        const QPoint offset = area.topLeft() - origin;
         painter.drawImage(visible.topLeft() + offset, GridSheetImage(), visible);
         painter.translate(offset);
         painter.setClipRect(visible, Qt::IntersectClip);
@@ -106,10 +111,86 @@ void DrawNormalView(QPainter& painter, const QRect& area, const RecordedDrawing&
     painter.restore();
 }
 
+// The columns of rows top to bottom (both included) that some of areas
+// cover, from the first up to the second; none when they are equal.
+ColumnSpan ColumnsCovered(const std::vector<Rect>& areas, int top, int bottom) {
+    ColumnSpan span{std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    for (const Rect& a : areas)
+        if (a.top <= bottom && a.bottom > top) {
+            span.left = std::min(span.left, a.left);
+            span.right = std::max(span.right, a.right);
+        }
+    return span.left < span.right ? span : ColumnSpan{};
+}
+
+// The normal view is compared with its kept picture in strips of this many
+// rows; a run of changed strips is drawn again over the columns where any
+// of them changed. A symbol moved repaints little more than its old and new
+// place and the ends of its lines.
+constexpr int kNormalViewStripRows = GRID_CELL;
+
+// Into view, which holds the normal view of `was` for the same state: where
+// `now` may draw something else, drawn again.
+void RedrawChangedParts(QImage& view, const RecordedDrawing& was, const RecordedDrawing& now,
+                        const NormalViewState& state) {
+    const std::vector<Rect> areas = now.ChangedAreas(was);
+    if (areas.empty())
+        return;
+    QPainter painter(&view);
+    const QPoint origin(state.firstColumn * GRID_CELL, state.firstRow * GRID_CELL);
+    QRect run; // the changed strips met so far, in the view
+    for (int top = 0; top < view.height(); top += kNormalViewStripRows) {
+        const int bottom = std::min(view.height(), top + kNormalViewStripRows) - 1;
+        const ColumnSpan span = ColumnsCovered(areas, origin.y() + top, origin.y() + bottom);
+        const QRect changed = span.left < span.right
+                                  ? QRect(QPoint(span.left - origin.x(), top),
+                                          QPoint(span.right - 1 - origin.x(), bottom))
+                                        .intersected(view.rect())
+                                  : QRect();
+        if (!changed.isEmpty()) {
+            run = run.united(changed);
+            continue;
+        }
+        if (!run.isEmpty())
+            DrawNormalView(painter, view.rect(), run, now, state);
+        run = QRect();
+    }
+    if (!run.isEmpty())
+        DrawNormalView(painter, view.rect(), run, now, state);
+}
+
 // The whole view's shrinking of a chart drawing of w x h into the room
 // given: never enlarged, aspect kept.
 double ShrinkDivisor(int w, int h, int roomX, int roomY) {
     return std::max({1.0, static_cast<double>(h) / roomY, static_cast<double>(w) / roomX});
+}
+
+// The shrink of drawing, w x h, into all of shrunk, a band at a time.
+bool ShrinkDrawing(QSize size, QImage& shrunk, const RecordedDrawing& drawing) {
+    return ShrinkGreyInBands(size, shrunk, [&drawing](QImage& band, int top) {
+        band.fill(Qt::white);
+        QPainter bandPainter(&band);
+        bandPainter.translate(0, -top);
+        QtCanvas canvas(bandPainter);
+        drawing.Replay(canvas);
+    });
+}
+
+// Shrunk holds the shrink of `was`; where `now` may draw something else, it
+// is drawn and shrunk again.
+bool ReshrinkChangedParts(QSize size, QImage& shrunk, const RecordedDrawing& was,
+                          const RecordedDrawing& now) {
+    const std::vector<Rect> areas = now.ChangedAreas(was);
+    return ReshrinkGreyInBands(
+        size, shrunk,
+        [&areas](int top, int rows) { return ColumnsCovered(areas, top, top + rows - 1); },
+        [&now](QImage& part, QPoint topLeft) {
+            part.fill(Qt::white);
+            QPainter partPainter(&part);
+            partPainter.translate(-topLeft);
+            QtCanvas canvas(partPainter);
+            now.Replay(canvas);
+        });
 }
 
 } // namespace
@@ -137,10 +218,13 @@ void PaintNormalView(QPainter& painter, const QRect& area, const CFlowObjectMana
     QImage view = ViewImage(area.size());
     const NormalViewKey key{area.size(), state};
     if (!kept.Shows(drawing, key)) {
+        const bool sameView = kept.valid && kept.key == key;
         kept.valid = false;
-        {
+        if (sameView) {
+            RedrawChangedParts(view, kept.drawing, drawing, state);
+        } else {
             QPainter viewPainter(&view);
-            DrawNormalView(viewPainter, view.rect(), drawing, state);
+            DrawNormalView(viewPainter, view.rect(), view.rect(), drawing, state);
         }
         kept.Keep(drawing, key);
     }
@@ -192,15 +276,13 @@ void PaintWholeView(QPainter& painter, const QRect& area, const CFlowObjectManag
             QImage shrunk = ShrunkWholeView(scaledW, scaledH);
             const WholeViewKey key{QSize(w, h), shrunk.size()};
             if (!kept.Shows(drawing, key)) {
+                // The kept picture, made at this size, is the shrink of the
+                // kept drawing: only where the new one differs is made again.
+                const bool sameSize = kept.valid && kept.key == key;
                 kept.valid = false;
                 const bool shrank =
-                    ShrinkGreyInBands(QSize(w, h), shrunk, [](QImage& band, int top) {
-                        band.fill(Qt::white);
-                        QPainter bandPainter(&band);
-                        bandPainter.translate(0, -top);
-                        QtCanvas canvas(bandPainter);
-                        drawing.Replay(canvas);
-                    });
+                    sameSize ? ReshrinkChangedParts(QSize(w, h), shrunk, kept.drawing, drawing)
+                             : ShrinkDrawing(QSize(w, h), shrunk, drawing);
                 if (shrank)
                     kept.Keep(drawing, key);
             }

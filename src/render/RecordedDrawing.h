@@ -1,8 +1,13 @@
 #pragma once
 // A drawing kept as the list of calls that made it, to be played onto
 // another canvas as often as needed: the chart works out its paths once and
-// the whole view plays them onto each band it draws.
+// the whole view plays them onto each band it draws. Each call also knows
+// the pen, brush and starting point it draws with and the pixels it may
+// touch, so that two drawings tell where they may differ and a view draws
+// only that again.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +34,13 @@ public:
 
     // Forgets every call; the room they took is kept for the next drawing.
     void Clear();
+
+    // Where this drawing and other, each played onto a canvas of the same
+    // size and offset at one pixel per unit, may leave different pixels:
+    // outside every rectangle given, both leave the same. Each is the
+    // extent, pen and margin included, of a call that differs between the
+    // two, with the pen, brush and starting point it draws with counted.
+    std::vector<Rect> ChangedAreas(const RecordedDrawing& other) const;
 
     // The same calls in the same order: played onto the same canvas, two
     // equal drawings leave the same pixels.
@@ -62,13 +74,43 @@ private:
         HAlign h = HAlign::Left;
         VAlign v = VAlign::Top;
         Color color{}; // DrawText
+        // Where the line or arc starts: a point, or the end of the arc call
+        // fromArc (-1: none), worked out only when played.
+        Point from{};
+        int fromArc = -1;
+        // The pixels the call may touch, pen and margin included; none
+        // when empty.
+        Rect extent{};
         friend bool operator==(const Call&, const Call&) = default;
     };
+    // What the canvas draws with at the next call, as a canvas keeps it.
+    struct State {
+        Pen pen{};
+        Brush brush{};
+        Point current{};
+        int currentArc = -1;
+    };
+
+    // A call that draws nothing itself.
     void Add(const Call& call) { calls_.push_back(call); }
+    // A drawing call with the state it draws with, touching the points of
+    // `points` (right and bottom included) and as far as its pen reaches.
+    void AddDrawing(Call call, Rect points);
+    // Where the line or arc about to be drawn may start.
+    Rect CurrentPoint() const;
+    // Gives the extent of every call that this drawing and other do not
+    // share in their longest common run of calls; false, and nothing given,
+    // when they differ in too many.
+    bool UnsharedCalls(const RecordedDrawing& other,
+                       const std::function<void(const Rect&)>& extent) const;
+    // Whether call i of this drawing and call j of other leave the same pixels.
+    bool SameCall(std::size_t i, const RecordedDrawing& other, std::size_t j) const;
 
     std::vector<Call> calls_;
     std::vector<Point> corners_;
     std::vector<std::string> texts_;
+    State state_;
+    std::vector<State> stack_;
 };
 
 } // namespace vok::render

@@ -226,3 +226,74 @@ TEST(AreaShrink, InBandsLeavesWhatIsNoShrink) {
     EXPECT_FALSE(asked);
     EXPECT_EQ(target.pixel(0, 0), qRgb(255, 0, 0));
 }
+
+// Shrinking a second picture over the shrink of a first, with only the
+// part of the bands over the columns where the two differ painted again,
+// gives the shrink of the second; bands with nothing changed are neither
+// painted nor written.
+TEST(AreaShrink, ReshrinkPaintsOnlyWhatChanged) {
+    const QSize from(1921, 2689);
+    const QSize to(515, 720);
+    const QImage first = GreyPicture(from, 21);
+    QImage second = first;
+    const QRect changedRect(300, 1200, 40, 90);
+    {
+        QPainter painter(&second);
+        painter.fillRect(changedRect, Qt::black);
+    }
+    QImage target(to, QImage::Format_RGB32);
+    ASSERT_TRUE(vok::render::ShrinkGreyInBands(from, target, [&first](QImage& band, int top) {
+        QPainter painter(&band);
+        painter.drawImage(QPoint(0, -top), first);
+    }));
+    ASSERT_EQ(target, Shrunk(first, to));
+
+    qint64 paintedPixels = 0;
+    int asked = 0;
+    const auto paintSecond = [&](QImage& part, QPoint topLeft) {
+        ASSERT_EQ(part.format(), QImage::Format_RGB32);
+        ASSERT_GE(topLeft.x(), 0);
+        ASSERT_LE(topLeft.x() + part.width(), from.width());
+        paintedPixels += static_cast<qint64>(part.width()) * part.height();
+        part.fill(Qt::red); // what the part held before must not count
+        QPainter painter(&part);
+        painter.drawImage(-topLeft, second);
+    };
+    ASSERT_TRUE(vok::render::ReshrinkGreyInBands(
+        from, target,
+        [&](int top, int rows) {
+            ++asked;
+            const bool crosses = top <= changedRect.bottom() && top + rows > changedRect.top();
+            return crosses ? vok::render::ColumnSpan{changedRect.left(), changedRect.right() + 1}
+                           : vok::render::ColumnSpan{};
+        },
+        paintSecond));
+    EXPECT_EQ(target, Shrunk(second, to));
+    EXPECT_GT(asked, 4);
+    EXPECT_GT(paintedPixels, 0);
+    EXPECT_LT(paintedPixels, static_cast<qint64>(from.width()) * from.height() / 50);
+
+    // Nothing said to change: the target keeps every pixel it had.
+    QImage kept(to, QImage::Format_RGB32);
+    kept.fill(Qt::blue);
+    const QImage blue = kept.copy();
+    paintedPixels = 0;
+    ASSERT_TRUE(vok::render::ReshrinkGreyInBands(
+        from, kept, [](int, int) { return vok::render::ColumnSpan{}; }, paintSecond));
+    EXPECT_EQ(paintedPixels, 0);
+    EXPECT_EQ(kept, blue);
+
+    // A change at the right edge, where the last result pixels' weights
+    // reach past the picture.
+    QImage third = second;
+    {
+        QPainter painter(&third);
+        painter.fillRect(QRect(from.width() - 3, 0, 3, from.height()), Qt::black);
+    }
+    second = third;
+    ASSERT_TRUE(vok::render::ReshrinkGreyInBands(
+        from, target,
+        [&](int, int) { return vok::render::ColumnSpan{from.width() - 3, from.width()}; },
+        paintSecond));
+    EXPECT_EQ(target, Shrunk(third, to));
+}

@@ -14,6 +14,7 @@
 #include "render/AreaShrink.h"
 #include "render/ChartView.h"
 #include "render/QtCanvas.h"
+#include "render/RecordedDrawing.h"
 #include "support/Engine.h"
 
 using namespace vok;
@@ -147,6 +148,99 @@ TEST(WholeView, ShowsEveryChangeBetweenPaints) {
                                   WholeViewDrawnWhole(chart, QSize(640, 480))),
                   "")
             << step.name << ", smaller";
+    }
+}
+
+// The views paint again only the rows where the chart's drawing changed: a
+// series of changes painted at one size, each against the view made whole.
+TEST(WholeView, RepaintedAtOneSizeShowsEveryChange) {
+    bench::FullChart full;
+    CFlowObjectManager& chart = full.chart;
+    const ObjectId start = full.symbols[0];
+    const ObjectId sensor = full.symbols[11];
+    const ObjectId operation = full.symbols[57];
+    const QSize area(1024, 724);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } steps[] = {
+        {"as it was", [] {}},
+        {"a sensor moved a cell", [&] { chart.MoveObjectsBy({sensor}, GRID_CELL, 0); }},
+        {"the start moved down across bands", [&] { chart.MoveObjectsBy({start}, 0, 5 * GRID_CELL); }},
+        {"an operation moved up", [&] { chart.MoveObjectsBy({operation}, 0, -GRID_CELL); }},
+        {"selected, which the whole view does not show",
+         [&] { chart.Select(operation, true, 0, 0); }},
+        {"the operation deleted", [&] { chart.DeleteSelection(); }},
+        {"the start moved back", [&] { chart.MoveObjectsBy({start}, 0, -5 * GRID_CELL); }},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        EXPECT_EQ(FirstDifference(WholeView(chart, area), WholeViewDrawnWhole(chart, area)), "")
+            << step.name;
+    }
+}
+
+// Outside the areas where two drawings of the chart are said to differ,
+// their pixels are the same, whatever was changed between them: every kind
+// of symbol moved, selected, deleted. The areas of a move are a small part
+// of the sheet.
+TEST(RecordedDrawing, ChangedAreasHoldEveryChangedPixel) {
+    bench::FullChart full;
+    CFlowObjectManager& chart = full.chart;
+    const auto played = [](const render::RecordedDrawing& drawing) {
+        QImage image(SHEET_IMAGE_WIDTH, SHEET_IMAGE_HEIGHT, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        render::QtCanvas canvas(painter);
+        drawing.Replay(canvas);
+        return image;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool small;
+    } changes[] = {
+        {"the start moved",
+         [&] { chart.MoveObjectsBy({full.symbols[0]}, GRID_CELL, GRID_CELL); }, true},
+        {"the end moved", [&] { chart.MoveObjectsBy({full.symbols[1]}, -GRID_CELL, 0); }, true},
+        {"a sensor moved", [&] { chart.MoveObjectsBy({full.symbols[30]}, 0, 2 * GRID_CELL); },
+         true},
+        {"an operation moved", [&] { chart.MoveObjectsBy({full.symbols[77]}, GRID_CELL, 0); },
+         true},
+        {"an operation selected", [&] { chart.Select(full.symbols[64], true, 0, 0); }, true},
+        {"it deleted", [&] { chart.DeleteSelection(); }, false},
+    };
+    for (const auto& change : changes) {
+        render::RecordedDrawing before;
+        chart.Draw(before, true, false, false);
+        change.change();
+        render::RecordedDrawing after;
+        chart.Draw(after, true, false, false);
+        const QImage was = played(before);
+        const QImage now = played(after);
+        QImage inside(SHEET_IMAGE_WIDTH, SHEET_IMAGE_HEIGHT, QImage::Format_Grayscale8);
+        inside.fill(0);
+        {
+            QPainter painter(&inside);
+            for (const Rect& r : after.ChangedAreas(before))
+                painter.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), Qt::white);
+        }
+        qint64 changed = 0;
+        int differing = 0;
+        for (int y = 0; y < SHEET_IMAGE_HEIGHT; ++y)
+            for (int x = 0; x < SHEET_IMAGE_WIDTH; ++x) {
+                const bool mayDiffer = qGray(inside.pixel(x, y)) != 0;
+                changed += mayDiffer;
+                if (was.pixel(x, y) != now.pixel(x, y)) {
+                    ++differing;
+                    ASSERT_TRUE(mayDiffer) << change.name << ": (" << x << ", " << y << ")";
+                }
+            }
+        EXPECT_GT(differing, 0) << change.name;
+        if (change.small) {
+            EXPECT_LT(changed, static_cast<qint64>(SHEET_IMAGE_WIDTH) * SHEET_IMAGE_HEIGHT / 10)
+                << change.name;
+        }
     }
 }
 
