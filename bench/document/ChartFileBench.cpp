@@ -119,22 +119,21 @@ void BM_ReadChartFile(benchmark::State& state) {
 BENCHMARK(BM_ReadChartFile)->Unit(benchmark::kMicrosecond);
 
 // Opening the same bytes from memory: the check, the records and the chart.
+// Only emptying the chart is left out of the time; the chart of the last
+// opening is checked after the loop, so that stopping the clock once more
+// does not weigh on every opening.
 void BM_ReadChartData(benchmark::State& state) {
     const Files& f = TheFiles();
     Chart c;
     REPORT_HEADER report;
-    std::size_t objects = 0;
     for (auto _ : state) {
         state.PauseTiming();
         c.world.Empty();
         state.ResumeTiming();
         benchmark::DoNotOptimize(ReadChartData(c.chart, f.bytes, report));
-        state.PauseTiming();
-        objects = c.chart.ObjectCount();
-        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
-    if (objects != 250)
+    if (c.chart.ObjectCount() != 250)
         state.SkipWithError("the full chart did not read back whole");
 }
 BENCHMARK(BM_ReadChartData)->Unit(benchmark::kMicrosecond);

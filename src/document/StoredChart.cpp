@@ -25,8 +25,8 @@ constexpr std::size_t kFunctionObjectsKept = 2;
 // while the file is read.
 constexpr std::size_t kSymbolsReserved = MAX_SYMBOLS + 4;
 
-bool Is(const char* name, const char* expected) {
-    return std::strcmp(name, expected) == 0;
+template <std::size_t N> bool Is(const char* name, const char (&expected)[N]) {
+    return XmlAttributes::IsName(name, expected);
 }
 
 const char* Or(const char* value, const char* fallback) {
@@ -160,32 +160,45 @@ bool IsDigit(char c) {
     return static_cast<unsigned char>(c - '0') < 10;
 }
 
+// Plain digits from p on, p left after them; the NUL that ends a string's
+// text stops them. Their value counts only when there are six at most, so
+// wrapping around on a longer run does no harm.
+unsigned ReadDigits(const char*& p) {
+    unsigned value = 0;
+    unsigned digit = 0;
+    while ((digit = static_cast<unsigned char>(*p - '0')) < 10) {
+        value = value * 10 + digit;
+        ++p;
+    }
+    return value;
+}
+
+bool OneToSix(std::ptrdiff_t digits) {
+    return static_cast<std::size_t>(digits - 1) < 6;
+}
+
 // Pieces between blanks, each read as "%d,%d" on its own; at most nine.
-// The text of a string ends in a NUL, which no digit loop runs over.
+// The text of a string ends in a NUL, which no loop here runs over: it is
+// no blank and no digit.
 std::vector<Point> ParseBendPoints(const std::string& text) {
     std::array<Point, MAX_BEND_POINTS> found;
     std::size_t count = 0;
     const char* p = text.c_str();
     const char* const end = p + text.size();
     while (count < found.size()) {
-        while (p < end && IsCSpace(*p))
+        while (IsCSpace(*p))
             ++p;
         if (p == end)
             break;
         // The writer's form, one to six plain digits on each side of the
         // comma, in one go; anything else as scanf would read it.
         const char* q = p;
-        int x = 0;
-        int y = 0;
-        const char* digits = q;
-        while (IsDigit(*q) && q - digits < 7)
-            x = x * 10 + (*q++ - '0');
-        if (q > digits && q - digits < 7 && *q == ',') {
-            digits = ++q;
-            while (IsDigit(*q) && q - digits < 7)
-                y = y * 10 + (*q++ - '0');
-            if (q > digits && q - digits < 7 && (q == end || IsCSpace(*q))) {
-                found[count++] = {x * GRID_CELL, y * GRID_CELL};
+        const unsigned x = ReadDigits(q);
+        if (OneToSix(q - p) && *q == ',') {
+            const char* const yDigits = ++q;
+            const unsigned y = ReadDigits(q);
+            if (OneToSix(q - yDigits) && (q == end || IsCSpace(*q))) {
+                found[count++] = {static_cast<int>(x) * GRID_CELL, static_cast<int>(y) * GRID_CELL};
                 p = q;
                 continue;
             }

@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include <expat.h>
@@ -16,14 +15,6 @@ int XmlAttributes::Entries() const {
         entries_ =
             XML_GetSpecifiedAttributeCount(static_cast<XML_Parser>(const_cast<void*>(parser_)));
     return entries_;
-}
-
-const char* XmlAttributes::Find(const char* name) const {
-    const int entries = Entries();
-    for (int i = 0; i + 1 < entries; i += 2)
-        if (std::strcmp(pairs_[i], name) == 0)
-            return pairs_[i + 1];
-    return nullptr;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 // parser would have to fetch or skip, is refused. That leaves no external
 // file to read and no entity to multiply.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,12 +22,28 @@ public:
     // pairs: name, value, name, value ..., ending in null; parser: the parse
     // they come from, which says how many of them the tag holds.
     XmlAttributes(const char* const* pairs, const void* parser) : pairs_(pairs), parser_(parser) {}
-    // The attribute's value, or null when the tag has no such attribute.
-    const char* Find(const char* name) const;
+    // The attribute's value, or null when the tag has no such attribute. The
+    // name is a literal, compared in line.
+    template <std::size_t N> const char* Find(const char (&name)[N]) const {
+        const int entries = Entries();
+        for (int i = 0; i + 1 < entries; i += 2)
+            if (IsName(pairs_[i], name))
+                return pairs_[i + 1];
+        return nullptr;
+    }
     // The attributes one by one, in the order written.
     int Size() const { return Entries() / 2; }
     const char* NameAt(int i) const { return pairs_[2 * i]; }
     const char* ValueAt(int i) const { return pairs_[2 * i + 1]; }
+
+    // Whether the NUL-terminated text equals the literal; stops at the first
+    // difference, so it never reads past the end of a shorter text.
+    template <std::size_t N> static bool IsName(const char* text, const char (&literal)[N]) {
+        for (std::size_t i = 0; i < N; ++i)
+            if (text[i] != literal[i])
+                return false;
+        return true;
+    }
 
 private:
     // Names and values written in the tag; asked only when needed.

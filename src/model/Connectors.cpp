@@ -18,7 +18,7 @@ void ICONNECTOR::SetOrigin(int x, int y) {
 }
 
 void ICONNECTOR::AddLink(ObjectId id) {
-    if (std::find(links_.begin(), links_.end(), id) == links_.end())
+    if (!links_.Contains(id))
         links_.push_back(id);
 }
 
@@ -27,9 +27,7 @@ void ICONNECTOR::RemoveLink(ObjectId id) {
         links_.clear();
         return;
     }
-    auto it = std::find(links_.begin(), links_.end(), id);
-    if (it != links_.end())
-        links_.erase(it);
+    links_.Remove(id);
 }
 
 void ICONNECTOR::DrawMark(ICanvas& canvas, const std::vector<Point>& corners) const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/FlowTypes.h"
+#include "model/LinkList.h"
 
 namespace vok {
 
@@ -34,7 +35,7 @@ public:
     void SetBusy(bool busy) { busy_ = busy; }
     bool Joined() const { return joined_; }
     void SetJoined(bool joined) { joined_ = joined; }
-    const std::vector<ObjectId>& Links() const { return links_; }
+    std::vector<ObjectId> Links() const { return links_.ToVector(); }
     void ClearLinks() { links_.clear(); }
 
 protected:
@@ -46,7 +47,7 @@ protected:
     Rect hitRect_;
     Point anchor_;
     bool busy_ = false;
-    std::vector<ObjectId> links_;
+    LinkList links_;
     bool joined_ = false;
 };
 

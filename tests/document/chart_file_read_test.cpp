@@ -223,6 +223,58 @@ TEST(ReadChartFile, ReadsPositionsAndAtMostNineBendPoints) {
               (LineView{2, CONNECTOR_NEXT, 3, {{168, 0}, {192, 0}, {0, 0}, {-24, -48}, {72, 96}}}));
 }
 
+// Each bend text on its own line from the start symbol to the symbol at
+// address 2; the writer's form is read in one go, every other piece as
+// scanf reads "%d,%d".
+TEST(ReadChartFile, ReadsBendPointsOfEveryLengthAsScanfWould) {
+    struct Case {
+        const char* text;
+        std::vector<Point> points;
+    };
+    constexpr int c = GRID_CELL;
+    const Case cases[] = {
+        {"1,2", {{c, 2 * c}}},
+        {"123456,654321 7,8", {{123456 * c, 654321 * c}, {7 * c, 8 * c}}},
+        // Seven digits are beyond the writer's form; the cells stop at a million.
+        {"1234567,1 2,3", {{1'000'000 * c, c}, {2 * c, 3 * c}}},
+        {"1,1234567 2,3", {{c, 1'000'000 * c}, {2 * c, 3 * c}}},
+        {"0012,000 9,9", {{12 * c, 0}, {9 * c, 9 * c}}},
+        {"\t4,5\n6,7\r\n8,9 ", {{4 * c, 5 * c}, {6 * c, 7 * c}, {8 * c, 9 * c}}},
+        {",5 5, 5,,6 +3,-4", {{0, 0}, {5 * c, 0}, {5 * c, 0}, {3 * c, -4 * c}}},
+        {"1,2x 3,4", {{c, 2 * c}, {3 * c, 4 * c}}},
+    };
+    for (const Case& k : cases) {
+        ChartEnv env;
+        const std::string xml =
+            Document(Start("1", std::string("<next id=\"3\">") + k.text + "</next>") +
+                     Fwd("3", "<position>0,20</position>"));
+        ASSERT_EQ(Read(env, xml).ok, 1) << k.text;
+        EXPECT_THAT(Lines(env), ::testing::ElementsAre(LineView{0, CONNECTOR_NEXT, 2, k.points}))
+            << k.text;
+    }
+}
+
+// Attributes are found by their whole name: one that only begins or ends
+// like a wanted one is not taken for it.
+TEST(ReadChartFile, TakesAttributesByTheirWholeName) {
+    ChartEnv env;
+    REPORT_HEADER report;
+    const std::string xml = Document(
+        "<fobj i=\"2\" idd=\"2\" id=\"1\" symbols=\"処理\" symbol=\"端子\"><name>start_flow</name>"
+        "<qevaobj nam=\"op_fwd\" name=\"start_flow\" argo=\"2\">0x00</qevaobj>"
+        "<next ids=\"9\" d=\"9\" id=\"3\"/></fobj>" +
+            Fwd("3", "<position>0,20</position>"),
+        "<report titles=\"no\" title=\"題\"><user schools=\"no\" school=\"校\" "
+        "nam=\"no\"/></report>");
+    ASSERT_EQ(Read(env, xml, report).ok, 1);
+    EXPECT_EQ(report.title, "題");
+    EXPECT_EQ(report.school, "校");
+    EXPECT_EQ(report.name, "");
+    EXPECT_THAT(Symbols(env), ::testing::ElementsAre(SymbolView{0, KIND_START, 0, 0, "start_flow"},
+                                                     SymbolView{2, KIND_FWD, 0, 480, "op_fwd"}));
+    EXPECT_THAT(Lines(env), ::testing::ElementsAre(LineView{0, CONNECTOR_NEXT, 2, {}}));
+}
+
 TEST(ReadChartFile, DropsLinksToSymbolsThatAreNotStored) {
     ChartEnv env;
     const std::string xml =

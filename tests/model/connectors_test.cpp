@@ -151,3 +151,42 @@ TEST(Connectors, LinkListsKeepOneCopyAndRemoveByIdOrAll) {
     c.RemoveLink(CONNECTOR_IN, 0);
     EXPECT_TRUE(c.Find(CONNECTOR_IN)->Links().empty());
 }
+
+// An incoming connector can gather more lines than it keeps in place: the
+// order and the removals must hold across the move to the heap and back.
+TEST(Connectors, LinkListsKeepTheirOrderBeyondTheLinksKeptInPlace) {
+    struct Step {
+        int add; // the id added, or 0 to remove `remove`
+        int remove;
+        std::vector<ObjectId> expected;
+    };
+    const Step steps[] = {
+        {1, 0, {1}},
+        {2, 0, {1, 2}},
+        {3, 0, {1, 2, 3}},
+        {4, 0, {1, 2, 3, 4}},
+        {0, 2, {1, 3, 4}},
+        {0, 1, {3, 4}},
+        {5, 0, {3, 4, 5}},
+        {0, 5, {3, 4}},
+        {0, 3, {4}},
+        {6, 0, {4, 6}},
+        {7, 0, {4, 6, 7}},
+        {0, 9, {4, 6, 7}},
+        {0, 7, {4, 6}},
+        {0, 4, {6}},
+        {0, 6, {}},
+    };
+    CONNECTORS c = SensorAt(0, 0);
+    for (const Step& step : steps) {
+        if (step.add)
+            c.AddLink(CONNECTOR_IN, step.add);
+        else
+            c.RemoveLink(CONNECTOR_IN, step.remove);
+        const ICONNECTOR* in = c.Find(CONNECTOR_IN);
+        EXPECT_EQ(in->Links(), step.expected) << "after " << step.add << "/" << step.remove;
+        EXPECT_EQ(in->FirstLink(), 0) << "an incoming connector names no first link";
+    }
+    c.AddLink(CONNECTOR_NEXT, 9);
+    EXPECT_EQ(c.Find(CONNECTOR_NEXT)->FirstLink(), 9);
+}
