@@ -91,12 +91,30 @@ std::vector<sim::Pose> Poses(const std::vector<sim::TickRecord>& ticks) {
     return poses;
 }
 
+// False, and the benchmark skipped, when the arena did not load.
+bool Loaded(const Scene& scene, benchmark::State& state) {
+    if (!scene.ok)
+        state.SkipWithError("the arena does not load");
+    return scene.ok;
+}
+
+// A minute's way, run on the scene's field, added to its view.
+void ExtendByAMinute(Scene& scene) {
+    const sim::RunResult minute = sim::Simulate(scene.image, scene.config, scene.field, kMinuteTicks);
+    scene.view.ExtendPath(Poses(minute.trace));
+}
+
+// The plot at its own size on the screen, painted once.
+void Show(simview::SensorPlot& plot) {
+    plot.resize(plot.sizeHint());
+    plot.show();
+    QApplication::processEvents();
+}
+
 void BM_FieldViewFrame(benchmark::State& state) {
     Scene scene;
-    if (!scene.ok) {
-        state.SkipWithError("the arena does not load");
+    if (!Loaded(scene, state))
         return;
-    }
     for (auto _ : state)
         scene.Frame();
 }
@@ -105,12 +123,9 @@ BENCHMARK(BM_FieldViewFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The same frame with a minute's way already in the view's picture.
 void BM_FieldViewFrameAfterAMinute(benchmark::State& state) {
     Scene scene;
-    if (!scene.ok) {
-        state.SkipWithError("the arena does not load");
+    if (!Loaded(scene, state))
         return;
-    }
-    const sim::RunResult minute = sim::Simulate(scene.image, scene.config, scene.field, kMinuteTicks);
-    scene.view.ExtendPath(Poses(minute.trace));
+    ExtendByAMinute(scene);
     scene.view.repaint();
     for (auto _ : state)
         scene.Frame();
@@ -120,12 +135,9 @@ BENCHMARK(BM_FieldViewFrameAfterAMinute)->Unit(benchmark::kMillisecond)->UseReal
 // The whole picture made again with a minute's way: what a new size costs.
 void BM_FieldViewRedrawnAfterResize(benchmark::State& state) {
     Scene scene;
-    if (!scene.ok) {
-        state.SkipWithError("the arena does not load");
+    if (!Loaded(scene, state))
         return;
-    }
-    const sim::RunResult minute = sim::Simulate(scene.image, scene.config, scene.field, kMinuteTicks);
-    scene.view.ExtendPath(Poses(minute.trace));
+    ExtendByAMinute(scene);
     bool wide = false;
     for (auto _ : state) {
         wide = !wide;
@@ -138,14 +150,10 @@ BENCHMARK(BM_FieldViewRedrawnAfterResize)->Unit(benchmark::kMillisecond)->UseRea
 // The plot full with 30 s of a real run; each frame one tick more.
 void BM_SensorPlotFrame(benchmark::State& state) {
     Scene scene;
-    if (!scene.ok) {
-        state.SkipWithError("the arena does not load");
+    if (!Loaded(scene, state))
         return;
-    }
     simview::SensorPlot plot;
-    plot.resize(plot.sizeHint());
-    plot.show();
-    QApplication::processEvents();
+    Show(plot);
     const sim::RunResult run = sim::Simulate(scene.image, scene.config, scene.field, simview::PLOT_TICKS);
     plot.Append(run.trace);
     for (auto _ : state) {
@@ -161,14 +169,10 @@ BENCHMARK(BM_SensorPlotFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 // plot as the window does in one go, and the final state drawn.
 void BM_MinuteAtFullSpeedDrawn(benchmark::State& state) {
     Scene scene;
-    if (!scene.ok) {
-        state.SkipWithError("the arena does not load");
+    if (!Loaded(scene, state))
         return;
-    }
     simview::SensorPlot plot;
-    plot.resize(plot.sizeHint());
-    plot.show();
-    QApplication::processEvents();
+    Show(plot);
     for (auto _ : state) {
         scene.view.ClearPath();
         plot.Clear();

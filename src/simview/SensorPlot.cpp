@@ -47,7 +47,7 @@ bool SensorPlot::StripReading(const sim::SensorReadings& sensors, int strip) {
 
 SensorPlot::SensorPlot(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMinimumSize(240, 160);
+    setMinimumWidth(240);
     MeasureLabels();
 }
 
@@ -81,6 +81,9 @@ void SensorPlot::MeasureLabels() {
     widest = std::max(widest, metrics.horizontalAdvance(QStringLiteral("-0000")));
     labelWidth_ = widest + 2 * kMargin;
     lineHeight_ = metrics.height();
+    // Room for a name per strip, the legend, the three speeds' numbers and
+    // the time axis' words.
+    setMinimumHeight(2 * kMargin + (SENSOR_STRIPS + 5) * lineHeight_ + 3 * kStripGap);
 }
 
 void SensorPlot::changeEvent(QEvent* event) {
@@ -98,8 +101,9 @@ QRect SensorPlot::PlotArea() const {
 QRect SensorPlot::StripRect(int strip) const {
     const QRect area = PlotArea();
     // The strips share the upper half; the speeds have the lower one.
+    // Each strip at least as tall as its name, so the name is never cut.
     const int stripsHeight = area.height() / 2;
-    const int pitch = std::max(2, stripsHeight / SENSOR_STRIPS);
+    const int pitch = std::max(lineHeight_, stripsHeight / SENSOR_STRIPS);
     return QRect(area.left(), area.top() + strip * pitch, area.width(), std::max(1, pitch - kStripGap));
 }
 
@@ -145,7 +149,7 @@ void SensorPlot::paintEvent(QPaintEvent*) {
         const QRect r = StripRect(strip);
         painter.fillRect(r, kStripLow);
         painter.setPen(kText);
-        painter.drawText(QRect(kMargin, r.top(), area.left() - 2 * kMargin, r.height()),
+        painter.drawText(QRect(kMargin, r.top(), area.left() - 2 * kMargin, r.height() + kStripGap),
                          Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(StripName(strip)));
         const QColor colour = StripColour(strip);
         std::size_t i = 0;

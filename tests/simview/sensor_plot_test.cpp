@@ -2,6 +2,7 @@
 // sensor detects and low elsewhere, newest at the right, and the wheel
 // speeds above or below the zero line as they run forwards or back.
 
+#include <QFontMetrics>
 #include <QtTest>
 #include <cmath>
 
@@ -145,6 +146,18 @@ private slots:
         QVERIFY(!Near(image.pixelColor(nearRight), SensorPlot::StripColour(light)));
         QVERIFY(StripHighAt(plot, image, light, PLOT_TICKS - 1000 - 50));
         QVERIFY(!StripHighAt(plot, image, light, PLOT_TICKS - 1000 + 50));
+    }
+
+    // However small the window makes it, each strip has room for its
+    // sensor's name, and the speeds for their three numbers.
+    void namesFitAtTheSmallestSize() {
+        SensorPlot plot;
+        plot.resize(plot.minimumSize());
+        const int line = QFontMetrics(plot.font()).height();
+        for (int strip = 0; strip + 1 < SENSOR_STRIPS; ++strip)
+            QVERIFY(plot.StripRect(strip + 1).top() - plot.StripRect(strip).top() >= line);
+        QVERIFY(plot.SpeedRect().height() >= 3 * line);
+        QVERIFY(plot.SpeedRect().bottom() < plot.height());
     }
 
     // Forwards above the zero line, backwards below it, each wheel in its colour.
