@@ -116,10 +116,12 @@ CVOKDlg::CVOKDlg(MainWindowServices services, QWidget* parent)
 
     menu_->CheckView(false);
 
-    robot_ = std::make_unique<RobotLink>(RobotLink::Services{
-        s_.usb, s_.context.Log(), s_.prompts, pageValues_, s_.context.MachineData(), *this,
-        s_.sleeper, s_.workerStopTimeoutMs, [this](bool enable) { setEnabled(enable); },
-        [this] { settingsPage_->ShowRobotControls(); }});
+    robot_ = std::make_unique<RobotLink>(
+        RobotLink::Services{s_.usb, s_.context.Log(), s_.prompts, pageValues_,
+                            s_.context.MachineData(), *this, s_.sleeper, s_.workerStopTimeoutMs,
+                            [this](bool enable) { setEnabled(enable); },
+                            [this] { settingsPage_->ShowRobotControls(); }},
+        this);
     robot_->Worker().SetChart(&s_.context.Chart());
 
     // Every key press and wheel turn of the window passes here first.
@@ -487,10 +489,6 @@ void CVOKDlg::ShowCounters() {
 
 void CVOKDlg::ShowCursorCell(int x, int y) {
     statusPanes_[0]->setText(QString::fromStdString(CursorCellText(x, y)));
-}
-
-QString CVOKDlg::StatusText(int pane) const {
-    return pane >= 0 && pane < STATUS_PANE_COUNT ? statusPanes_[pane]->text() : QString();
 }
 
 void CVOKDlg::OnPageChanged(Page page) {

@@ -100,23 +100,13 @@ public:
     // The robot came or went.
     void RefreshToolBar() override;
 
-    // --- what the window is made of ---------------------------------------------------
-    ViewState& View() { return view_; }
-    CMainMenu& Menu() { return *menu_; }
-    // Applies the menu's enabling rules, as opening a menu does.
-    void UpdateMenuStates();
-    CDlgToolBar& ToolBar() { return *toolBar_; }
-    CDlgInformationArea& InformationArea() { return *informationArea_; }
-    CMessageAreaView& MessageArea() { return *messageArea_; }
-    ChartCheckCommand& ChartChecks() { return *checks_; }
-    SimulationCommand& Simulation() { return *simulation_; }
-    CDlgFlowIconArea& Palette() { return *palette_; }
-    CDlgWorkArea& WorkArea() { return *workArea_; }
-    CDlgSetting& RobotSettingsPage() { return *settingsPage_; }
+    // --- what the window holds ---------------------------------------------------------
+    // Its panes, its menu, its commands and its robot link are its children
+    // (QObjects, one of each type). The report page is handed out: the
+    // recovery of a lost chart fills in its record.
     IReportPage& Report() { return *reportPage_; }
-    QWidget& PaneArea() { return *paneArea_; }
-    QString StatusText(int pane) const;
-    RobotLink& Robot() { return *robot_; }
+    // The window's own state, shared with its panes.
+    ViewState& View() { return view_; }
     RobotPageValues& PageValues() { return pageValues_; }
     bool FixedSize() const { return fixedSize_; }
 
@@ -132,6 +122,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Applies the menu's enabling rules; runs as any menu opens.
+    void UpdateMenuStates();
     void SetTitle(const std::string& title);
     void ShowCounters();
     void BuildStatusBar();
@@ -170,6 +162,8 @@ private:
     ChartCheckCommand* checks_ = nullptr;
     SimulationCommand* simulation_ = nullptr;
 
+    // A child of the window as well; ended in the destructor, before the
+    // window stops observing the chart.
     std::unique_ptr<RobotLink> robot_;
 };
 

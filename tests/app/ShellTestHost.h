@@ -19,14 +19,13 @@
 #include "app/HelpLauncher.h"
 #include "app/MainWindow.h"
 #include "app/ShellPrompts.h"
-#include "document/EditorContext.h"
-#include "model/NameTables.h"
-#include "model/QEVAAddrGenerator.h"
-#include "model/UidGenerator.h"
+#include "model/FlowObjects.h"
 #include "robot/UsbInterface.h"
 #include "robot/VirtualRobot.h"
+#include "support/FreshEditorContext.h"
 #include "support/QtTestFailure.h"
-#include "support/ScriptedPrompts.h"
+
+#include "WindowParts.h"
 
 namespace vok::testing {
 
@@ -83,8 +82,8 @@ private:
     std::deque<DeviceEvent> pending_;
 };
 
-struct ShellHost {
-    ShellHost() { WatchUnderQtTest(prompts, context.Chart().Lock()); }
+struct ShellHost : FreshEditorContext {
+    ShellHost() : FreshEditorContext(FailQtTest) {}
     ShellHost(const ShellHost&) = delete;
     ShellHost& operator=(const ShellHost&) = delete;
 
@@ -92,11 +91,6 @@ struct ShellHost {
     VirtualRobot robot;
     PipeWatcher watcher;
     UsbInterface usb{robot, &watcher};
-    QEVAAddrGenerator addresses;
-    UidGenerator ids;
-    NameTables names;
-    ScriptedPrompts prompts;
-    CEditorContext context{ChartServices{ids, addresses, names}, prompts};
     FakeBrowser browser;
     std::shared_ptr<ScaledSleeper> sleeper = std::make_shared<ScaledSleeper>(20);
     std::unique_ptr<CVOKDlg> window;
@@ -146,16 +140,27 @@ struct ShellHost {
 // Picks a page as the pupil does: a click on its tab in the work area's strip
 // (0 flowchart, 1 robot settings, 2 report, from left to right).
 inline void SelectPage(CVOKDlg& window, int tabNumber) {
-    CDlgWorkArea& area = window.WorkArea();
+    CDlgWorkArea& area = PartOf<CDlgWorkArea>(window);
     const QPoint tab(tabNumber * CTopTabManager::STRIP_WIDTH / CTopTabManager::TAB_COUNT + 20, 12);
     QTest::mouseClick(&area, Qt::LeftButton, Qt::NoModifier, tab);
     QTRY_COMPARE(window.View().selectedPage, static_cast<Page>(tabNumber));
 }
 
+// Draws a line from an exit into a symbol as the work area does.
+inline ObjectId Link(CEditorContext& context, ObjectId from, int key, ObjectId to) {
+    CFlowObjectManager& chart = context.Chart();
+    const Point s = chart.FindObject(from)->Connectors().Find(key)->Anchor();
+    const Point e = chart.FindObject(to)->Connectors().Find(CONNECTOR_IN)->Anchor();
+    chart.BeginLine(key, from, s.x, s.y);
+    const ObjectId line = context.CompleteLine(to, e.x, e.y);
+    context.ClearSelection();
+    return line;
+}
+
 // The commands the work area receives while it lives.
 struct CommandLog {
     explicit CommandLog(CVOKDlg& window) {
-        QObject::connect(&window.WorkArea(), &CDlgWorkArea::commandReceived,
+        QObject::connect(&PartOf<CDlgWorkArea>(window), &CDlgWorkArea::commandReceived,
                          [this](int id) { ids.push_back(id); });
     }
     std::vector<int> ids;

@@ -38,24 +38,13 @@ std::vector<std::string> LinesSince(const ShellHost& host, std::size_t first) {
     return {lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end()};
 }
 
-// Draws a line from an exit into a symbol as the work area does.
-ObjectId Link(CEditorContext& context, ObjectId from, int key, ObjectId to) {
-    CFlowObjectManager& chart = context.Chart();
-    const Point s = chart.FindObject(from)->Connectors().Find(key)->Anchor();
-    const Point e = chart.FindObject(to)->Connectors().Find(CONNECTOR_IN)->Anchor();
-    chart.BeginLine(key, from, s.x, s.y);
-    const ObjectId line = context.CompleteLine(to, e.x, e.y);
-    context.ClearSelection();
-    return line;
-}
-
 Rect BoundsOf(const CEditorContext& context, ObjectId id) {
     return context.Chart().FindObject(id)->Bounds();
 }
 
 // Where the work area shows a symbol's sign in the normal view.
 QRect SignRect(CVOKDlg& window, const CEditorContext& context, ObjectId id) {
-    const Rect area = window.WorkArea().DrawingArea();
+    const Rect area = PartOf<CDlgWorkArea>(window).DrawingArea();
     const QPointF origin(area.left - window.View().scrollX * GRID_CELL,
                          area.top - window.View().scrollY * GRID_CELL);
     return FindingMarkRect(BoundsOf(context, id), origin, 1.0);
@@ -63,13 +52,13 @@ QRect SignRect(CVOKDlg& window, const CEditorContext& context, ObjectId id) {
 
 // A point of the sign's disc clear of its "!".
 QColor SignColour(CVOKDlg& window, const QRect& sign) {
-    const QImage shown = window.WorkArea().grab().toImage();
+    const QImage shown = PartOf<CDlgWorkArea>(window).grab().toImage();
     return shown.pixelColor(sign.center() + QPoint(-4, 0));
 }
 
 // Double-clicks the message area's line with this text, as the pupil does.
 bool DoubleClickLine(CVOKDlg& window, const std::string& text) {
-    CMessageAreaView& view = window.MessageArea();
+    CMessageAreaView& view = PartOf<CMessageAreaView>(window);
     for (QTextBlock block = view.document()->firstBlock(); block.isValid(); block = block.next()) {
         if (block.text() != QString::fromStdString(text))
             continue;
@@ -112,6 +101,7 @@ private slots:
         ShellHost host;
         host.robot.Unplug();
         CVOKDlg& window = host.OpenShown();
+        CMainMenu& mainMenu = PartOf<CMainMenu>(window);
         const ObjectId start = host.context.PlaceSymbol(KIND_START, 48, 48);
         const ObjectId end = host.context.PlaceSymbol(KIND_END, 48, 192);
         host.context.ClearSelection();
@@ -120,11 +110,12 @@ private slots:
         const QRect endSign = SignRect(window, host.context, end);
         QVERIFY(SignColour(window, startSign) != kWarningSign);
 
-        QAction* item = window.Menu().Action(ID_CHART_CHECK);
+        QAction* item = mainMenu.Action(ID_CHART_CHECK);
         QVERIFY(item);
-        QVERIFY(window.Menu().Menu(4)->actions().contains(item));
+        QVERIFY(mainMenu.Menu(4)->actions().contains(item));
         const std::size_t first = host.Lines().size();
-        window.UpdateMenuStates(); // as opening the menu does: no robot needed
+        // The menu's enabling rules run as it opens: no robot needed.
+        emit mainMenu.Menu(4)->aboutToShow();
         QVERIFY(item->isEnabled());
         item->trigger();
 
@@ -134,9 +125,9 @@ private slots:
                      "[0] 開始: 終了まで行く道がないので、ロボットはとちゅうで止まります。",
                      "[1] 終了: 開始から線でつながっていないので、ここは動きません。",
                      "エラー 0、注意 3"}));
-        QVERIFY(window.MessageArea().ShownLines().contains(
+        QVERIFY(PartOf<CMessageAreaView>(window).ShownLines().contains(
             QStringLiteral("[1] 終了: 開始から線でつながっていないので、ここは動きません。")));
-        const std::vector<FindingMark> marks = window.WorkArea().FindingMarks();
+        const std::vector<FindingMark> marks = PartOf<CDlgWorkArea>(window).FindingMarks();
         QCOMPARE(marks, (std::vector<FindingMark>{{start, false}, {start, false}, {end, false}}));
         QTRY_COMPARE(SignColour(window, startSign), kWarningSign);
         QCOMPARE(SignColour(window, endSign), kWarningSign);
@@ -147,7 +138,7 @@ private slots:
         const std::size_t again = host.Lines().size();
         window.ExecuteCommand(ID_CHART_CHECK);
         QCOMPARE(LinesSince(host, again), std::vector<std::string>{"問題はありません"});
-        QVERIFY(window.WorkArea().FindingMarks().empty());
+        QVERIFY(PartOf<CDlgWorkArea>(window).FindingMarks().empty());
         QTRY_VERIFY(SignColour(window, startSign) != kWarningSign);
     }
 
@@ -155,12 +146,14 @@ private slots:
         ShellHost host;
         host.robot.Unplug();
         CVOKDlg& window = host.OpenShown();
+        CDlgWorkArea& workArea = PartOf<CDlgWorkArea>(window);
+        ChartCheckCommand& checks = PartOf<ChartCheckCommand>(window);
         // Two starts: the program cannot hold them, an error on the chart.
         const ObjectId start = host.context.PlaceSymbol(KIND_START, 48, 48);
         const ObjectId second = host.context.Chart().CreateSymbol(KIND_START, 240, 48);
         QVERIFY(second != 0);
-        window.ChartChecks().Run();
-        const auto& marks = window.WorkArea().FindingMarks();
+        checks.Run();
+        const auto& marks = workArea.FindingMarks();
         QVERIFY(
             std::any_of(marks.begin(), marks.end(), [](const FindingMark& m) { return m.error; }));
         const ObjectId red = std::find_if(marks.begin(), marks.end(), [](const FindingMark& m) {
@@ -175,7 +168,7 @@ private slots:
         host.context.StartBand(400, 400);
         host.context.TrackBand(500, 500);
         host.context.FinishBand();
-        QVERIFY(!window.WorkArea().FindingMarks().empty());
+        QVERIFY(!workArea.FindingMarks().empty());
         const Point from =
             host.context.Chart().FindObject(start)->Connectors().Find(CONNECTOR_NEXT)->Anchor();
         host.context.BeginLine(CONNECTOR_NEXT, start, from.x, from.y);
@@ -183,26 +176,26 @@ private slots:
         for (int i = 0; i < 4 && host.context.StepBackLine(); ++i) {
         }
         QVERIFY(!host.context.Chart().IsDrawingLine());
-        QVERIFY(!window.WorkArea().FindingMarks().empty());
+        QVERIFY(!workArea.FindingMarks().empty());
         window.ExecuteCommand(ID_VIEW_WHOLE);
         window.ExecuteCommand(ID_VIEW_NORMAL);
-        QVERIFY(!window.WorkArea().FindingMarks().empty());
+        QVERIFY(!workArea.FindingMarks().empty());
 
         // The next edit takes them away, and the view shows none.
         const QRect sign = SignRect(window, host.context, start);
         host.context.PlaceSymbol(KIND_FWD, 480, 480);
-        QVERIFY(window.WorkArea().FindingMarks().empty());
+        QVERIFY(workArea.FindingMarks().empty());
         QTRY_VERIFY(SignColour(window, sign) != kWarningSign);
 
         // So does undo, and opening another chart.
-        window.ChartChecks().Run();
-        QVERIFY(!window.WorkArea().FindingMarks().empty());
+        checks.Run();
+        QVERIFY(!workArea.FindingMarks().empty());
         window.ExecuteCommand(ID_EDIT_UNDO);
-        QVERIFY(window.WorkArea().FindingMarks().empty());
-        window.ChartChecks().Run();
-        QVERIFY(!window.WorkArea().FindingMarks().empty());
+        QVERIFY(workArea.FindingMarks().empty());
+        checks.Run();
+        QVERIFY(!workArea.FindingMarks().empty());
         host.context.ResetChart();
-        QVERIFY(window.WorkArea().FindingMarks().empty());
+        QVERIFY(workArea.FindingMarks().empty());
     }
 
     void aFlowchartTransferListsTheFindingsFirstAndSendsAsEver_data() {
@@ -233,7 +226,8 @@ private slots:
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
         QVERIFY(host.WaitConnected());
-        QVERIFY(QTest::qWaitFor([&] { return window.Robot().Worker().State() == Idle; }));
+        QVERIFY(
+            QTest::qWaitFor([&] { return PartOf<RobotLink>(window).Worker().State() == Idle; }));
         if (chart >= 1) {
             const ObjectId start = host.context.PlaceSymbol(KIND_START, 48, 48);
             if (chart == 2)
@@ -244,7 +238,7 @@ private slots:
         const ProgramImage image = BuildProgramImage(host.context.Chart());
         const std::size_t first = host.Lines().size();
 
-        QTest::keyClick(&window.MessageArea(), Qt::Key_F8);
+        QTest::keyClick(&PartOf<CMessageAreaView>(window), Qt::Key_F8);
         QVERIFY(QTest::qWaitFor([&] { return host.Logged(kClosed); }, 10000));
 
         std::vector<std::string> expected;
@@ -255,7 +249,7 @@ private slots:
         QCOMPARE(host.robot.ProgramCommits(), 1);
         const auto sent = host.robot.Program();
         QVERIFY(std::equal(image.begin(), image.end(), sent.begin(), sent.end()));
-        QCOMPARE(window.WorkArea().FindingMarks().size(), std::size_t(marks));
+        QCOMPARE(PartOf<CDlgWorkArea>(window).FindingMarks().size(), std::size_t(marks));
         QCOMPARE(StateOf(host.context), before);
     }
 
@@ -266,10 +260,10 @@ private slots:
         host.robot.Unplug();
         CVOKDlg& window = host.OpenShown();
         const std::size_t first = host.Lines().size();
-        QTest::keyClick(&window.MessageArea(), Qt::Key_F8);
+        QTest::keyClick(&PartOf<CMessageAreaView>(window), Qt::Key_F8);
         QCOMPARE(LinesSince(host, first),
                  std::vector<std::string>{"デバイスの準備が完了していません。"});
-        QVERIFY(window.WorkArea().FindingMarks().empty());
+        QVERIFY(PartOf<CDlgWorkArea>(window).FindingMarks().empty());
     }
 
     void aDoubleClickOnAFindingSelectsAndShowsItsSymbol_data() {
@@ -284,15 +278,16 @@ private slots:
         ShellHost host;
         host.robot.Unplug();
         CVOKDlg& window = host.OpenShown();
+        CDlgWorkArea& workArea = PartOf<CDlgWorkArea>(window);
         host.context.PlaceSymbol(KIND_START, 48, 48);
         host.context.PlaceSymbol(KIND_END, 48, 192);
         // Far below what the work area shows at first.
         const ObjectId far = host.context.PlaceSymbol(KIND_FWD, 720, 1920);
         host.context.ClearSelection();
-        window.ChartChecks().Run();
+        PartOf<ChartCheckCommand>(window).Run();
         const std::string line = LineStartingWith(host, "[2] ");
         QVERIFY(!line.empty());
-        const std::size_t marks = window.WorkArea().FindingMarks().size();
+        const std::size_t marks = workArea.FindingMarks().size();
         if (from == 1)
             window.ExecuteCommand(ID_VIEW_WHOLE);
         if (from == 2)
@@ -303,17 +298,17 @@ private slots:
 
         QCOMPARE(window.View().selectedPage, Page::Flowchart);
         QCOMPARE(window.View().wholeView, 0);
-        QVERIFY(window.Menu().Action(ID_VIEW_NORMAL)->isChecked());
+        QVERIFY(PartOf<CMainMenu>(window).Action(ID_VIEW_NORMAL)->isChecked());
         QCOMPARE(host.context.Chart().Selection(), std::vector<ObjectId>{far});
         const Rect bounds = BoundsOf(host.context, far);
-        const Rect area = window.WorkArea().DrawingArea();
+        const Rect area = workArea.DrawingArea();
         const int top = window.View().scrollY * GRID_CELL;
         const int left = window.View().scrollX * GRID_CELL;
         QVERIFY2(bounds.top >= top && bounds.bottom < top + area.Height(),
                  qPrintable(QStringLiteral("rows from %1").arg(window.View().scrollY)));
         QVERIFY(bounds.left >= left && bounds.right < left + area.Width());
-        QCOMPARE(window.WorkArea().VerticalBar()->value(), window.View().scrollY);
-        QCOMPARE(window.WorkArea().FindingMarks().size(), marks);
+        QCOMPARE(workArea.VerticalBar()->value(), window.View().scrollY);
+        QCOMPARE(workArea.FindingMarks().size(), marks);
         QCOMPARE(StateOf(host.context), before);
     }
 
@@ -324,7 +319,7 @@ private slots:
         host.context.PlaceSymbol(KIND_START, 48, 48);
         const ObjectId far = host.context.PlaceSymbol(KIND_FWD, 720, 1920);
         host.context.ClearSelection();
-        window.ChartChecks().Run();
+        PartOf<ChartCheckCommand>(window).Run();
         const std::string stale = LineStartingWith(host, "[2] ");
         QVERIFY(!stale.empty());
 

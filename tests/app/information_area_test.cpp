@@ -106,14 +106,15 @@ private slots:
         ShellHost host;
         host.robot.SetSupplyVoltage(100);
         CVOKDlg& window = host.Open();
+        CDlgInformationArea& information = PartOf<CDlgInformationArea>(window);
         QVERIFY(host.WaitConnected());
-        QTRY_COMPARE(window.InformationArea().Display().voltage.voltageLine,
+        QTRY_COMPARE(information.Display().voltage.voltageLine,
                      std::string(" 電源電圧：1.9 v\n\n"));
-        QVERIFY(window.InformationArea().Display().connected);
-        QVERIFY(window.InformationArea().Display().voltage.red);
+        QVERIFY(information.Display().connected);
+        QVERIFY(information.Display().voltage.red);
         window.ExecuteCommand(ID_ROBOT_DETACH);
-        QVERIFY(!window.InformationArea().Display().connected);
-        QCOMPARE(window.InformationArea().Display().title, std::string("テヌカ未接続"));
+        QVERIFY(!information.Display().connected);
+        QCOMPARE(information.Display().title, std::string("テヌカ未接続"));
     }
 };
 

@@ -32,17 +32,17 @@ namespace {
 const std::string kNotReady = "デバイスの準備が完了していません。";
 
 void CheckPanes(CVOKDlg& window) {
-    const int w = window.PaneArea().width();
-    const int h = window.PaneArea().height();
-    QCOMPARE(window.ToolBar().geometry(), QRect(0, 0, w, 24));
-    QCOMPARE(window.Palette().geometry(), QRect(0, 24, 98, h - 80 - 24));
-    QCOMPARE(window.WorkArea().geometry(), QRect(98, 24, w - 200 - 98, h - 80 - 24));
-    QCOMPARE(window.InformationArea().geometry(), QRect(w - 200, 24, 200, h - 80 - 24));
-    QCOMPARE(window.MessageArea().geometry(), QRect(0, h - 80, w, 80));
+    CDlgWorkArea& workArea = PartOf<CDlgWorkArea>(window);
+    const int w = window.centralWidget()->width();
+    const int h = window.centralWidget()->height();
+    QCOMPARE(PartOf<CDlgToolBar>(window).geometry(), QRect(0, 0, w, 24));
+    QCOMPARE(PartOf<CDlgFlowIconArea>(window).geometry(), QRect(0, 24, 98, h - 80 - 24));
+    QCOMPARE(workArea.geometry(), QRect(98, 24, w - 200 - 98, h - 80 - 24));
+    QCOMPARE(PartOf<CDlgInformationArea>(window).geometry(), QRect(w - 200, 24, 200, h - 80 - 24));
+    QCOMPARE(PartOf<CMessageAreaView>(window).geometry(), QRect(0, h - 80, w, 80));
     // The palette drag is kept to the palette and the work area, 2 pixels in.
-    const QPoint topLeft = window.Palette().mapToGlobal(QPoint(0, 0));
-    const QPoint bottomRight = window.WorkArea().mapToGlobal(
-        QPoint(window.WorkArea().width(), window.WorkArea().height()));
+    const QPoint topLeft = PartOf<CDlgFlowIconArea>(window).mapToGlobal(QPoint(0, 0));
+    const QPoint bottomRight = workArea.mapToGlobal(QPoint(workArea.width(), workArea.height()));
     const Rect clip = window.View().dragClipRect;
     QCOMPARE(clip.left, topLeft.x() + 2);
     QCOMPARE(clip.top, topLeft.y() + 2);
@@ -79,11 +79,11 @@ private slots:
         // The whole window, its frame included (the screen is smaller).
         QTRY_COMPARE(window.frameGeometry().size(), QSize(1024, 768));
         const QSize frame = window.frameGeometry().size() - window.size();
-        QCOMPARE(window.PaneArea().width(), window.width());
+        QCOMPARE(window.centralWidget()->width(), window.width());
         CheckPanes(window);
         for (const QSize size : {QSize(1280, 960), QSize(1100, 800), QSize(1024, 768)}) {
             window.resize(size);
-            QTRY_COMPARE(window.PaneArea().width(), size.width());
+            QTRY_COMPARE(window.centralWidget()->width(), size.width());
             CheckPanes(window);
         }
         // Never smaller than 1024 x 768, frame included.
@@ -140,10 +140,10 @@ private slots:
             {5, ID_APP_ABOUT, "バージョン情報(&I)"},
         };
         for (const auto& item : items) {
-            QAction* action = window.Menu().Action(item.id);
+            QAction* action = PartOf<CMainMenu>(window).Action(item.id);
             QVERIFY2(action, qPrintable(QString::number(item.id)));
             QCOMPARE(action->text(), QString::fromUtf8(item.text));
-            QVERIFY(window.Menu().Menu(item.menu)->actions().contains(action));
+            QVERIFY(PartOf<CMainMenu>(window).Menu(item.menu)->actions().contains(action));
             // The keys after the tab are routed by the window, never bound.
             QVERIFY(action->shortcut().isEmpty());
         }
@@ -171,16 +171,17 @@ private slots:
         if (!robot)
             host.robot.Unplug();
         CVOKDlg& window = host.Open();
+        CMainMenu& mainMenu = PartOf<CMainMenu>(window);
         SelectPage(window, page);
         // The rules are applied when a menu opens.
-        emit window.Menu().Menu(3)->aboutToShow();
-        QCOMPARE(window.Menu().Action(ID_TRANSFER)->isEnabled(), transfer);
-        QCOMPARE(window.Menu().Action(ID_ROBOT_DETACH)->isEnabled(), detachAndMachineCode);
-        QCOMPARE(window.Menu().Action(ID_MACHINE_CODE)->isEnabled(), detachAndMachineCode);
-        QVERIFY(window.Menu().Action(ID_ROBOT_RESCAN)->isEnabled());
+        emit mainMenu.Menu(3)->aboutToShow();
+        QCOMPARE(mainMenu.Action(ID_TRANSFER)->isEnabled(), transfer);
+        QCOMPARE(mainMenu.Action(ID_ROBOT_DETACH)->isEnabled(), detachAndMachineCode);
+        QCOMPARE(mainMenu.Action(ID_MACHINE_CODE)->isEnabled(), detachAndMachineCode);
+        QVERIFY(mainMenu.Action(ID_ROBOT_RESCAN)->isEnabled());
         // The edit and view menus are greyed away from the flowchart page.
-        QCOMPARE(window.Menu().Menu(1)->menuAction()->isEnabled(), page == 0);
-        QCOMPARE(window.Menu().Menu(2)->menuAction()->isEnabled(), page == 0);
+        QCOMPARE(mainMenu.Menu(1)->menuAction()->isEnabled(), page == 0);
+        QCOMPARE(mainMenu.Menu(2)->menuAction()->isEnabled(), page == 0);
     }
 
     // The flowchart page sends the chart, the robot settings page the user
@@ -207,11 +208,12 @@ private slots:
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
         QVERIFY(host.WaitConnected());
-        QVERIFY(QTest::qWaitFor([&] { return window.Robot().Worker().State() == Idle; }));
+        QVERIFY(
+            QTest::qWaitFor([&] { return PartOf<RobotLink>(window).Worker().State() == Idle; }));
         const int reads = host.robot.ReadCount();
         SelectPage(window, 2);
         // A re-read would have made the worker busy at once.
-        QCOMPARE(window.Robot().Worker().State(), Idle);
+        QCOMPARE(PartOf<RobotLink>(window).Worker().State(), Idle);
         QCOMPARE(host.robot.ReadCount(), reads);
         SelectPage(window, 1);
         QVERIFY(QTest::qWaitFor([&] { return host.robot.ReadCount() == reads + 1; }));
@@ -228,12 +230,15 @@ private slots:
         QFETCH(int, page);
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
+        CMainMenu& mainMenu = PartOf<CMainMenu>(window);
         QVERIFY(host.WaitConnected());
-        QVERIFY(QTest::qWaitFor([&] { return window.Robot().Worker().State() == Idle; }));
+        QVERIFY(
+            QTest::qWaitFor([&] { return PartOf<RobotLink>(window).Worker().State() == Idle; }));
         window.PageValues().afterTransfer = AFTER_TRANSFER_KEEP;
         SelectPage(window, page);
         // The robot settings page reads the robot's values again first.
-        QVERIFY(QTest::qWaitFor([&] { return window.Robot().Worker().State() == Idle; }));
+        QVERIFY(
+            QTest::qWaitFor([&] { return PartOf<RobotLink>(window).Worker().State() == Idle; }));
         struct EnablingCounter : QObject {
             int changes = 0;
             bool eventFilter(QObject*, QEvent* event) override {
@@ -243,67 +248,71 @@ private slots:
         } enabling;
         window.installEventFilter(&enabling);
         if (page == 1) {
-            QTest::keyClick(&window.MessageArea(), Qt::Key_F8);
+            QTest::keyClick(&PartOf<CMessageAreaView>(window), Qt::Key_F8);
         } else {
             const QString path = host.folder.filePath(QStringLiteral("program.bin"));
             WriteFile(path, 512);
             host.prompts.openChoices = {QFile::encodeName(path).toStdString()};
-            window.Menu().Action(ID_MACHINE_CODE)->trigger();
+            mainMenu.Action(ID_MACHINE_CODE)->trigger();
         }
         QVERIFY(QTest::qWaitFor([&] { return host.Logged("データ転送が完了しました。"); }, 10000));
         QTRY_VERIFY(window.isEnabled() && enabling.changes >= 2);
         window.removeEventFilter(&enabling);
         for (int menu : {1, 2}) {
-            QVERIFY2(!window.Menu().Menu(menu)->menuAction()->isEnabled(),
+            QVERIFY2(!mainMenu.Menu(menu)->menuAction()->isEnabled(),
                      qPrintable(QString::number(menu)));
-            QVERIFY(!window.Menu().Menu(menu)->isEnabled());
+            QVERIFY(!mainMenu.Menu(menu)->isEnabled());
         }
         SelectPage(window, 0);
         for (int menu : {1, 2})
-            QVERIFY(window.Menu().Menu(menu)->menuAction()->isEnabled());
+            QVERIFY(mainMenu.Menu(menu)->menuAction()->isEnabled());
     }
 
     void undoAndPasteFollowTheHistoryAndTheClipboard() {
         ShellHost host;
         CVOKDlg& window = host.Open();
-        emit window.Menu().Menu(1)->aboutToShow();
-        QVERIFY(!window.Menu().Action(ID_EDIT_UNDO)->isEnabled());
-        QVERIFY(!window.Menu().Action(ID_EDIT_PASTE)->isEnabled());
-        QVERIFY(!window.ToolBar().Button(IDC_TB_UNDO)->isEnabled());
-        QVERIFY(!window.ToolBar().Button(IDC_TB_PASTE)->isEnabled());
+        CMainMenu& menu = PartOf<CMainMenu>(window);
+        CDlgToolBar& toolBar = PartOf<CDlgToolBar>(window);
+        emit menu.Menu(1)->aboutToShow();
+        QVERIFY(!menu.Action(ID_EDIT_UNDO)->isEnabled());
+        QVERIFY(!menu.Action(ID_EDIT_PASTE)->isEnabled());
+        QVERIFY(!toolBar.Button(IDC_TB_UNDO)->isEnabled());
+        QVERIFY(!toolBar.Button(IDC_TB_PASTE)->isEnabled());
 
         const ObjectId start = host.context.PlaceSymbol(KIND_START, 48, 48);
         QVERIFY(start != 0);
         // The history's change refreshed the tool bar already.
-        QVERIFY(window.ToolBar().Button(IDC_TB_UNDO)->isEnabled());
+        QVERIFY(toolBar.Button(IDC_TB_UNDO)->isEnabled());
         host.context.Select(start, true, 48, 48);
         window.ExecuteCommand(ID_EDIT_COPY); // the clipboard's change refreshed the tool bar
-        QVERIFY(window.ToolBar().Button(IDC_TB_PASTE)->isEnabled());
-        emit window.Menu().Menu(1)->aboutToShow();
-        QVERIFY(window.Menu().Action(ID_EDIT_UNDO)->isEnabled());
-        QVERIFY(window.Menu().Action(ID_EDIT_PASTE)->isEnabled());
+        QVERIFY(toolBar.Button(IDC_TB_PASTE)->isEnabled());
+        emit menu.Menu(1)->aboutToShow();
+        QVERIFY(menu.Action(ID_EDIT_UNDO)->isEnabled());
+        QVERIFY(menu.Action(ID_EDIT_PASTE)->isEnabled());
     }
 
     void viewCommandsMoveTheCheckMark() {
         ShellHost host;
         CVOKDlg& window = host.Open();
+        CMainMenu& menu = PartOf<CMainMenu>(window);
+        CDlgToolBar& toolBar = PartOf<CDlgToolBar>(window);
         CommandLog commands(window);
-        QVERIFY(window.Menu().Action(ID_VIEW_NORMAL)->isChecked());
-        QVERIFY(!window.Menu().Action(ID_VIEW_WHOLE)->isChecked());
-        QVERIFY(window.ToolBar().Button(IDC_TB_WHOLE_VIEW)->isEnabled());
-        QVERIFY(!window.ToolBar().Button(IDC_TB_NORMAL_VIEW)->isEnabled());
+        QVERIFY(menu.Action(ID_VIEW_NORMAL)->isChecked());
+        QVERIFY(!menu.Action(ID_VIEW_WHOLE)->isChecked());
+        QVERIFY(toolBar.Button(IDC_TB_WHOLE_VIEW)->isEnabled());
+        QVERIFY(!toolBar.Button(IDC_TB_NORMAL_VIEW)->isEnabled());
 
-        window.Menu().Action(ID_VIEW_WHOLE)->trigger();
-        QVERIFY(window.Menu().Action(ID_VIEW_WHOLE)->isChecked());
-        QVERIFY(!window.Menu().Action(ID_VIEW_NORMAL)->isChecked());
+        menu.Action(ID_VIEW_WHOLE)->trigger();
+        QVERIFY(menu.Action(ID_VIEW_WHOLE)->isChecked());
+        QVERIFY(!menu.Action(ID_VIEW_NORMAL)->isChecked());
         QCOMPARE(commands.ids, std::vector<int>{ID_VIEW_WHOLE});
-        QVERIFY(!window.ToolBar().Button(IDC_TB_WHOLE_VIEW)->isEnabled());
-        QVERIFY(window.ToolBar().Button(IDC_TB_NORMAL_VIEW)->isEnabled());
+        QVERIFY(!toolBar.Button(IDC_TB_WHOLE_VIEW)->isEnabled());
+        QVERIFY(toolBar.Button(IDC_TB_NORMAL_VIEW)->isEnabled());
 
-        window.Menu().Action(ID_VIEW_NORMAL)->trigger();
-        QVERIFY(window.Menu().Action(ID_VIEW_NORMAL)->isChecked());
-        QVERIFY(!window.Menu().Action(ID_VIEW_WHOLE)->isChecked());
-        QVERIFY(window.ToolBar().Button(IDC_TB_WHOLE_VIEW)->isEnabled());
+        menu.Action(ID_VIEW_NORMAL)->trigger();
+        QVERIFY(menu.Action(ID_VIEW_NORMAL)->isChecked());
+        QVERIFY(!menu.Action(ID_VIEW_WHOLE)->isChecked());
+        QVERIFY(toolBar.Button(IDC_TB_WHOLE_VIEW)->isEnabled());
     }
 
     void menuCommandsReachTheWorkArea() {
@@ -315,7 +324,7 @@ private slots:
                                             ID_EDIT_CUT,     ID_EDIT_COPY,      ID_EDIT_PASTE,
                                             ID_EDIT_DELETE,  ID_EDIT_SELECT_ALL};
         for (int id : forwarded)
-            window.Menu().Action(id)->trigger();
+            PartOf<CMainMenu>(window).Action(id)->trigger();
         QCOMPARE(commands.ids, forwarded);
     }
 
@@ -357,7 +366,8 @@ private slots:
         CommandLog commands(window);
         SelectPage(window, page);
         const std::size_t lines = host.Lines().size();
-        QTest::keyClick(&window.MessageArea(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClick(&PartOf<CMessageAreaView>(window), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
         QCoreApplication::processEvents();
         if (forwarded)
             QCOMPARE(commands.ids, std::vector<int>{forwarded});
@@ -371,7 +381,7 @@ private slots:
     void everyKeyOfTheWindowIsConsumedButTheReportPagesOwn() {
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
-        auto* inWindow = new QLineEdit(&window.PaneArea());
+        auto* inWindow = new QLineEdit(window.centralWidget());
         auto* onReport = new QLineEdit(window.Report().Widget());
         QTest::keyClicks(inWindow, QStringLiteral("ab"));
         QCOMPARE(inWindow->text(), QString());
@@ -407,8 +417,8 @@ private slots:
         CommandLog commands(window);
         const std::size_t lines = host.Lines().size();
         window.setEnabled(false); // as during a transfer
-        QTest::keyClick(&window.MessageArea(), Qt::Key_Delete);
-        QTest::keyClick(&window.MessageArea(), Qt::Key_F8);
+        QTest::keyClick(&PartOf<CMessageAreaView>(window), Qt::Key_Delete);
+        QTest::keyClick(&PartOf<CMessageAreaView>(window), Qt::Key_F8);
         QVERIFY(commands.ids.empty());
         QCOMPARE(host.Lines().size(), lines);
     }
@@ -434,9 +444,9 @@ private slots:
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
         SelectPage(window, page);
-        QWidget* target = overWorkArea ? static_cast<QWidget*>(&window.WorkArea())
-                                       : static_cast<QWidget*>(&window.Palette());
-        QScrollBar* rows = window.WorkArea().VerticalBar();
+        QWidget* target = overWorkArea ? static_cast<QWidget*>(&PartOf<CDlgWorkArea>(window))
+                                       : static_cast<QWidget*>(&PartOf<CDlgFlowIconArea>(window));
+        QScrollBar* rows = PartOf<CDlgWorkArea>(window).VerticalBar();
         std::vector<int> positions;
         QObject::connect(rows, &QScrollBar::valueChanged,
                          [&](int value) { positions.push_back(value); });
@@ -457,10 +467,10 @@ private slots:
     void statusBarShowsTheCursorCellAndTheCounters() {
         ShellHost host;
         CVOKDlg& window = host.Open();
-        QCOMPARE(window.StatusText(0), QStringLiteral("X:100 Y:100"));
-        QCOMPARE(window.StatusText(1), QStringLiteral("図記号   0/100"));
-        QCOMPARE(window.StatusText(2), QStringLiteral("くり返し 0/10"));
-        QCOMPARE(window.StatusText(3), QStringLiteral("もどる 0/10"));
+        QCOMPARE(StatusPaneText(window, 0), QStringLiteral("X:100 Y:100"));
+        QCOMPARE(StatusPaneText(window, 1), QStringLiteral("図記号   0/100"));
+        QCOMPARE(StatusPaneText(window, 2), QStringLiteral("くり返し 0/10"));
+        QCOMPARE(StatusPaneText(window, 3), QStringLiteral("もどる 0/10"));
 
         const struct {
             int x, y;
@@ -471,7 +481,7 @@ private slots:
         };
         for (const auto& cell : cells) {
             window.ShowCursorCell(cell.x, cell.y);
-            QCOMPARE(window.StatusText(0), QString::fromUtf8(cell.text));
+            QCOMPARE(StatusPaneText(window, 0), QString::fromUtf8(cell.text));
         }
 
         // The context's changes drive the counters.
@@ -479,12 +489,12 @@ private slots:
         host.context.PlaceSymbol(KIND_LOOPBEGIN, 48, 144);
         host.context.PlaceSymbol(KIND_LOOPBEGIN, 48, 240);
         host.context.PlaceSymbol(KIND_LOOPEND, 48, 336);
-        QCOMPARE(window.StatusText(1), QStringLiteral("図記号   4/100"));
-        QCOMPARE(window.StatusText(2), QStringLiteral("くり返し 2/10"));
-        QCOMPARE(window.StatusText(3), QStringLiteral("もどる 1/10"));
+        QCOMPARE(StatusPaneText(window, 1), QStringLiteral("図記号   4/100"));
+        QCOMPARE(StatusPaneText(window, 2), QStringLiteral("くり返し 2/10"));
+        QCOMPARE(StatusPaneText(window, 3), QStringLiteral("もどる 1/10"));
         host.context.Undo();
-        QCOMPARE(window.StatusText(1), QStringLiteral("図記号   3/100"));
-        QCOMPARE(window.StatusText(3), QStringLiteral("もどる 0/10"));
+        QCOMPARE(StatusPaneText(window, 1), QStringLiteral("図記号   3/100"));
+        QCOMPARE(StatusPaneText(window, 3), QStringLiteral("もどる 0/10"));
     }
 
     void titleFollowsTheDocument() {
@@ -498,20 +508,22 @@ private slots:
     void pageChangeMovesThePaletteAndTheButtons() {
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
-        QVERIFY(window.Palette().isVisible());
+        CDlgToolBar& toolBar = PartOf<CDlgToolBar>(window);
+        CDlgFlowIconArea& palette = PartOf<CDlgFlowIconArea>(window);
+        QVERIFY(palette.isVisible());
         SelectPage(window, 1);
-        QVERIFY(!window.Palette().isVisible());
-        QVERIFY(!window.ToolBar().Button(IDC_TB_CUT)->isVisible());
-        QVERIFY(window.ToolBar().Button(IDC_TB_TRANSFER)->isVisible());
-        QVERIFY(window.RobotSettingsPage().isVisible());
+        QVERIFY(!palette.isVisible());
+        QVERIFY(!toolBar.Button(IDC_TB_CUT)->isVisible());
+        QVERIFY(toolBar.Button(IDC_TB_TRANSFER)->isVisible());
+        QVERIFY(PartOf<CDlgSetting>(window).isVisible());
         SelectPage(window, 2);
-        QVERIFY(!window.Palette().isVisible());
-        QVERIFY(!window.ToolBar().Button(IDC_TB_TRANSFER)->isVisible());
+        QVERIFY(!palette.isVisible());
+        QVERIFY(!toolBar.Button(IDC_TB_TRANSFER)->isVisible());
         QVERIFY(window.Report().Widget()->isVisible());
         SelectPage(window, 0);
-        QVERIFY(window.Palette().isVisible());
-        QVERIFY(window.ToolBar().Button(IDC_TB_CUT)->isVisible());
-        QVERIFY(window.ToolBar().Button(IDC_TB_TRANSFER)->isVisible());
+        QVERIFY(palette.isVisible());
+        QVERIFY(toolBar.Button(IDC_TB_CUT)->isVisible());
+        QVERIFY(toolBar.Button(IDC_TB_TRANSFER)->isVisible());
         QCOMPARE(window.View().selectedPage, Page::Flowchart);
     }
 
@@ -527,13 +539,13 @@ private slots:
                  std::vector<std::string>{"未保存のデータがあります。終了しますか。"});
         QVERIFY(window.isVisible());
         QVERIFY(host.usb.IsOpen());
-        QVERIFY(window.Robot().Worker().IsRunning());
+        QVERIFY(PartOf<RobotLink>(window).Worker().IsRunning());
 
         host.prompts.answers = {true};
         window.close(); // the close box asks the same
         QCOMPARE(host.prompts.questions.size(), std::size_t(2));
         QVERIFY(!window.isVisible());
-        QVERIFY(!window.Robot().Worker().IsRunning()); // stopped before the window goes
+        QVERIFY(!PartOf<RobotLink>(window).Worker().IsRunning()); // stopped before the window goes
     }
 
     void typingIntoTheReportIsUnsavedWorkButFillingItIsNot() {
@@ -575,7 +587,7 @@ private slots:
         QVERIFY(host.Logged("テヌカとの通信を終了しました。"));
         QTRY_VERIFY(window.isEnabled());
         QVERIFY(!host.usb.IsOpen());
-        QVERIFY(!window.Robot().Worker().IsRunning());
+        QVERIFY(!PartOf<RobotLink>(window).Worker().IsRunning());
         QVERIFY(host.prompts.messages.empty()); // no forced-stop box
         // And the menu's exit works again at once.
         window.ExecuteCommand(ID_APP_EXIT);
@@ -601,7 +613,7 @@ private slots:
         QVERIFY(host.Logged("データ転送に失敗しました。"));
         QVERIFY(host.Logged("テヌカとの通信を終了しました。"));
         QVERIFY(!host.usb.IsOpen());
-        QVERIFY(!window.Robot().Worker().IsRunning());
+        QVERIFY(!PartOf<RobotLink>(window).Worker().IsRunning());
         QVERIFY(host.prompts.messages.empty());
         // Whatever the worker had left on its way changes nothing now.
         QTest::qWait(50);
@@ -622,7 +634,7 @@ private slots:
         window.close();
         QVERIFY(!window.isVisible());
         QVERIFY(host.prompts.questions.empty());
-        QVERIFY(!window.Robot().Worker().IsRunning());
+        QVERIFY(!PartOf<RobotLink>(window).Worker().IsRunning());
     }
 
     void exitWithoutChangesAsksNothing() {
@@ -647,7 +659,8 @@ private slots:
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
         QVERIFY(host.WaitConnected());
-        QVERIFY(QTest::qWaitFor([&] { return window.Robot().Worker().State() == Idle; }));
+        QVERIFY(
+            QTest::qWaitFor([&] { return PartOf<RobotLink>(window).Worker().State() == Idle; }));
         window.PageValues().afterTransfer = AFTER_TRANSFER_KEEP;
         const QString path = host.folder.filePath(QStringLiteral("program.bin"));
         if (size >= 0)
@@ -655,7 +668,7 @@ private slots:
         host.robot.ClearReports();
         host.prompts.openChoices = {QFile::encodeName(path).toStdString()};
 
-        window.Menu().Action(ID_MACHINE_CODE)->trigger();
+        PartOf<CMainMenu>(window).Action(ID_MACHINE_CODE)->trigger();
         QCOMPARE(host.prompts.openDialogs.size(), std::size_t(1));
         QCOMPARE(host.prompts.openDialogs[0].defaultExtension, std::string("bin"));
         QCOMPARE(host.prompts.openDialogs[0].initialName, std::string("*.bin"));
@@ -665,7 +678,7 @@ private slots:
             QCOMPARE(host.prompts.messages.size(), std::size_t(1));
             QCOMPARE(QString::fromStdString(host.prompts.messages[0].text), message);
             QCOMPARE(host.context.MachineData().Loaded(), 0);
-            QCOMPARE(window.Robot().Worker().State(), int(Idle));
+            QCOMPARE(PartOf<RobotLink>(window).Worker().State(), int(Idle));
             QCoreApplication::processEvents();
             QCOMPARE(host.robot.ReportCount(), std::size_t(0));
             return;
@@ -721,7 +734,7 @@ private slots:
         host.browser.opens = opens;
         host.browser.launcher = launcher;
         CVOKDlg& window = host.Open();
-        window.Menu().Action(ID_HELP)->trigger();
+        PartOf<CMainMenu>(window).Action(ID_HELP)->trigger();
         if (message.isEmpty()) {
             QVERIFY(host.prompts.messages.empty());
             QCOMPARE(host.browser.opened.size(), std::size_t(1));
@@ -763,7 +776,7 @@ private slots:
         QCOMPARE(window.windowTitle(), QString::fromStdString("テヌカ制御エディタ　　" + path));
         QCOMPARE(host.Lines().back(), "ファイル(" + path + ")から全ての作成領域を読み込みました");
         QCOMPARE(window.Report().GetRecord().title, std::string("四角く走る"));
-        QVERIFY(window.StatusText(1) != QStringLiteral("図記号   0/100"));
+        QVERIFY(StatusPaneText(window, 1) != QStringLiteral("図記号   0/100"));
     }
 
     void unreadableChartNamedAtStartIsRefusedAsTheOpenCommandDoes() {

@@ -20,42 +20,44 @@ private slots:
         ShellHost host;
         host.robot.Unplug();
         CVOKDlg& window = host.Open();
+        CMessageAreaView& messageArea = PartOf<CMessageAreaView>(window);
         QCOMPARE(
-            window.MessageArea().ShownLines(),
+            messageArea.ShownLines(),
             (QStringList{QStringLiteral("起動しました"), QStringLiteral("USBの準備に成功しました"),
                          QStringLiteral("テヌカが見つかりませんでした")}));
-        QVERIFY(window.MessageArea().isReadOnly());
-        QCOMPARE(window.MessageArea().verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QVERIFY(messageArea.isReadOnly());
+        QCOMPARE(messageArea.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     }
 
     void keepsAtMostAHundredLinesWithTheNewestInView() {
         ShellHost host;
         host.robot.Unplug();
         CVOKDlg& window = host.OpenShown();
+        CMessageAreaView& messageArea = PartOf<CMessageAreaView>(window);
         for (int i = 1; i <= 100; ++i)
             host.context.Log().AddLine("message " + std::to_string(i));
-        const QStringList shown = window.MessageArea().ShownLines();
+        const QStringList shown = messageArea.ShownLines();
         QCOMPARE(shown.size(), 100);
         // The first line has gone, and with it the two that followed it.
         QVERIFY(!shown.contains(QStringLiteral("起動しました")));
         QCOMPARE(shown.front(), QStringLiteral("message 1"));
         QCOMPARE(shown.back(), QStringLiteral("message 100"));
-        QScrollBar* bar = window.MessageArea().verticalScrollBar();
+        QScrollBar* bar = messageArea.verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         QCOMPARE(bar->value(), bar->maximum());
         host.context.Log().AddLine("one more");
-        QCOMPARE(window.MessageArea().ShownLines().front(), QStringLiteral("message 2"));
-        QCOMPARE(window.MessageArea().ShownLines().back(), QStringLiteral("one more"));
+        QCOMPARE(messageArea.ShownLines().front(), QStringLiteral("message 2"));
+        QCOMPARE(messageArea.ShownLines().back(), QStringLiteral("one more"));
     }
 
     void newMessageTakesTheFocus() {
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.ToolBar().Button(IDC_TB_NEW)->setFocus();
-        QTRY_VERIFY(!window.MessageArea().hasFocus());
+        PartOf<CDlgToolBar>(window).Button(IDC_TB_NEW)->setFocus();
+        QTRY_VERIFY(!PartOf<CMessageAreaView>(window).hasFocus());
         host.context.Log().AddLine("ファイルを新規作成しました。");
-        QTRY_VERIFY(window.MessageArea().hasFocus());
+        QTRY_VERIFY(PartOf<CMessageAreaView>(window).hasFocus());
     }
 };
 

@@ -58,21 +58,23 @@ private slots:
     void eachCommandIsHeardAndThePanesFollow() {
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
+        CMainMenu& menu = PartOf<CMainMenu>(window);
         QVERIFY(host.WaitConnected());
-        QVERIFY(QTest::qWaitFor([&] { return window.Robot().Worker().State() == Idle; }));
+        QVERIFY(
+            QTest::qWaitFor([&] { return PartOf<RobotLink>(window).Worker().State() == Idle; }));
         AnsweringDialogs dialogs;
         host.context.SetSettingsDialogs(&dialogs);
         HeardNotifications observer;
         host.context.AddObserver(&observer);
         observer.heard.clear();
 
-        CDlgWorkArea& area = window.WorkArea();
+        CDlgWorkArea& area = PartOf<CDlgWorkArea>(window);
         const ViewState& view = window.View();
         auto client = [&](int sx, int sy) {
             return QPoint(sx - view.scrollX * GRID_CELL, sy - view.scrollY * GRID_CELL + 24);
         };
         auto key = [&](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-            QTest::keyClick(&window.MessageArea(), k, modifiers);
+            QTest::keyClick(&PartOf<CMessageAreaView>(window), k, modifiers);
         };
         auto symbolAt = [&](Point at) {
             for (const auto& o : host.context.Chart().Objects())
@@ -96,7 +98,8 @@ private slots:
         const Step steps[] = {
             {"place from the palette",
              [&] {
-                 QTest::mousePress(&window.Palette(), Qt::LeftButton, {}, QPoint(40, 2 * 36 + 18));
+                 QTest::mousePress(&PartOf<CDlgFlowIconArea>(window), Qt::LeftButton, {},
+                                   QPoint(40, 2 * 36 + 18));
                  QTest::mouseMove(&area, client(100, 130));
                  QTest::mouseRelease(&area, Qt::LeftButton, {}, client(100, 130));
              },
@@ -124,7 +127,7 @@ private slots:
             {"paste", [&] { key(Qt::Key_V, Qt::ControlModifier); }, {"chart", "selection", "history"}, 2, true, true},
             {"select all", [&] { key(Qt::Key_A, Qt::ControlModifier); }, {"selection"}, 2, true, true},
             {"cut", [&] { key(Qt::Key_X, Qt::ControlModifier); }, {"chart", "selection", "history"}, 0, true, true},
-            {"undo", [&] { window.Menu().Action(ID_EDIT_UNDO)->trigger(); }, {"chart", "selection", "history", "log"}, 2, true, true},
+            {"undo", [&] { menu.Action(ID_EDIT_UNDO)->trigger(); }, {"chart", "selection", "history", "log"}, 2, true, true},
             {"delete",
              [&] {
                  // Undo gave back both selected: a click beside them lets go
@@ -143,7 +146,7 @@ private slots:
              [&] {
                  // The flowchart page read the robot's information again first.
                  QVERIFY(QTest::qWaitFor(
-                     [&] { return window.Robot().Worker().State() == Idle; }, 10000));
+                     [&] { return PartOf<RobotLink>(window).Worker().State() == Idle; }, 10000));
                  key(Qt::Key_F8);
                  QVERIFY(QTest::qWaitFor([&] { return host.Logged("データ転送が完了しました。"); },
                                          10000));
@@ -167,11 +170,13 @@ private slots:
                           return all;
                       }()))
                          .constData());
-            QCOMPARE(window.StatusText(1), Texts(SymbolCountText(step.symbols)));
-            QVERIFY2(window.ToolBar().Button(IDC_TB_PASTE)->isEnabled() == step.paste, name);
-            QVERIFY2(window.ToolBar().Button(IDC_TB_UNDO)->isEnabled() == step.undo, name);
-            QVERIFY2(window.Menu().Action(ID_EDIT_PASTE)->isEnabled() == step.paste, name);
-            QVERIFY2(window.Menu().Action(ID_EDIT_UNDO)->isEnabled() == step.undo, name);
+            QCOMPARE(StatusPaneText(window, 1), Texts(SymbolCountText(step.symbols)));
+            QVERIFY2(PartOf<CDlgToolBar>(window).Button(IDC_TB_PASTE)->isEnabled() == step.paste,
+                     name);
+            QVERIFY2(PartOf<CDlgToolBar>(window).Button(IDC_TB_UNDO)->isEnabled() == step.undo,
+                     name);
+            QVERIFY2(menu.Action(ID_EDIT_PASTE)->isEnabled() == step.paste, name);
+            QVERIFY2(menu.Action(ID_EDIT_UNDO)->isEnabled() == step.undo, name);
         }
         QVERIFY(symbolAt(moved) != 0);
         host.context.RemoveObserver(&observer);

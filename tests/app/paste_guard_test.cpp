@@ -47,7 +47,7 @@ struct TextBoxes {
         if (name == QLatin1String("loop count"))
             return loop->CountEdit();
         if (name == QLatin1String("message area"))
-            return &host.window->MessageArea();
+            return &PartOf<CMessageAreaView>(*host.window);
         return static_cast<CDlgReport&>(host.window->Report()).findChild<QWidget*>(name);
     }
 };
@@ -157,7 +157,7 @@ private slots:
         Paste(field, clipboardMode, shiftInsert);
         QCOMPARE(TextOf(field), QStringLiteral("12"));
         // Still a working box: typing reaches it afterwards.
-        if (field != &boxes.host.window->MessageArea()) {
+        if (field != &PartOf<CMessageAreaView>(*boxes.host.window)) {
             QTest::keyClicks(field, QStringLiteral("3"));
             QCOMPARE(TextOf(field), QStringLiteral("123"));
         }

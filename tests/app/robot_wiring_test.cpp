@@ -44,19 +44,20 @@ private slots:
         host.robot.SetSettings({6, 0xF9, 2, 1});
         host.robot.SetSupplyVoltage(150);
         CVOKDlg& window = host.Open();
-        QVERIFY(window.InformationArea().Display().connected);
+        CDlgSetting& settingsPage = PartOf<CDlgSetting>(window);
+        QVERIFY(PartOf<CDlgInformationArea>(window).Display().connected);
         QVERIFY(host.WaitConnected());
         QCOMPARE(LinesOf(host),
                  (std::vector<std::string>{"起動しました", "USBの準備に成功しました",
                                            "テヌカとの通信を開始しました", kInfoRead}));
-        QTRY_VERIFY(window.RobotSettingsPage().RobotControlsShown());
-        QCOMPARE(window.RobotSettingsPage().TrimPosition(), -6);
-        QCOMPARE(window.RobotSettingsPage().BatteryItem(), 1);
-        QCOMPARE(window.RobotSettingsPage().MotorItem(), 1);
+        QTRY_VERIFY(settingsPage.RobotControlsShown());
+        QCOMPARE(settingsPage.TrimPosition(), -6);
+        QCOMPARE(settingsPage.BatteryItem(), 1);
+        QCOMPARE(settingsPage.MotorItem(), 1);
         QCOMPARE(window.PageValues().trimPosition.load(), -6);
-        QCOMPARE(window.InformationArea().Display().voltage.voltageLine,
+        QCOMPARE(PartOf<CDlgInformationArea>(window).Display().voltage.voltageLine,
                  std::string(" 電源電圧：2.9 v\n\n"));
-        QVERIFY(window.Robot().WatchingDevices());
+        QVERIFY(PartOf<RobotLink>(window).WatchingDevices());
     }
 
     void startWithoutTheRobot() {
@@ -65,8 +66,8 @@ private slots:
         CVOKDlg& window = host.Open();
         QCOMPARE(LinesOf(host), (std::vector<std::string>{"起動しました", "USBの準備に成功しました",
                                                           "テヌカが見つかりませんでした"}));
-        QVERIFY(!window.InformationArea().Display().connected);
-        QVERIFY(!window.Robot().Worker().IsRunning());
+        QVERIFY(!PartOf<CDlgInformationArea>(window).Display().connected);
+        QVERIFY(!PartOf<RobotLink>(window).Worker().IsRunning());
         window.RequestTransfer();
         QCOMPARE(host.Lines().back(), std::string("デバイスの準備が完了していません。"));
     }
@@ -75,7 +76,8 @@ private slots:
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
         QVERIFY(host.WaitConnected());
-        QVERIFY(QTest::qWaitFor([&] { return window.Robot().Worker().State() == Idle; }));
+        QVERIFY(
+            QTest::qWaitFor([&] { return PartOf<RobotLink>(window).Worker().State() == Idle; }));
         // A chart the checks find nothing in: the transfer says what it
         // always said, and nothing more.
         const ObjectId start = host.context.PlaceSymbol(KIND_START, 48, 48);
@@ -88,7 +90,7 @@ private slots:
         host.robot.ClearReports();
         const std::size_t before = host.Lines().size();
 
-        QTest::keyClick(&window.MessageArea(), Qt::Key_F8);
+        QTest::keyClick(&PartOf<CMessageAreaView>(window), Qt::Key_F8);
         QVERIFY(QTest::qWaitFor([&] { return host.Logged(kClosed); }, 10000));
         const std::vector<std::string> lines = LinesOf(host);
         QCOMPARE(std::vector<std::string>(lines.begin() + before, lines.end()),
@@ -97,30 +99,31 @@ private slots:
         QCOMPARE(host.robot.ReportCount(), std::size_t(34));
         QCOMPARE(host.robot.ProgramCommits(), 1);
         QVERIFY(!host.usb.IsOpen());
-        QVERIFY(!window.InformationArea().Display().connected);
-        QVERIFY(!window.ToolBar().Button(IDC_TB_TRANSFER)->isEnabled());
+        QVERIFY(!PartOf<CDlgInformationArea>(window).Display().connected);
+        QVERIFY(!PartOf<CDlgToolBar>(window).Button(IDC_TB_TRANSFER)->isEnabled());
         QVERIFY(window.isEnabled()); // enabled again after the transfer
     }
 
     void keepAttachedAfterAFlowchartButNotAfterUserSettings() {
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
+        RobotLink& robotLink = PartOf<RobotLink>(window);
         QVERIFY(host.WaitConnected());
-        QVERIFY(QTest::qWaitFor([&] { return window.Robot().Worker().State() == Idle; }));
-        window.ToolBar().AfterTransferList()->setCurrentIndex(0); // "転送後取り外さない"
+        QVERIFY(QTest::qWaitFor([&] { return robotLink.Worker().State() == Idle; }));
+        PartOf<CDlgToolBar>(window).AfterTransferList()->setCurrentIndex(0); // "転送後取り外さない"
 
         window.ExecuteCommand(ID_TRANSFER);
         QVERIFY(QTest::qWaitFor([&] { return host.Logged(kFinished); }, 10000));
-        QVERIFY(QTest::qWaitFor([&] { return window.Robot().Worker().State() == Idle; }));
+        QVERIFY(QTest::qWaitFor([&] { return robotLink.Worker().State() == Idle; }));
         QCoreApplication::processEvents();
         QVERIFY(host.usb.IsOpen());
         QVERIFY(!host.Logged(kClosed));
 
         // The settings page's transfer always lets the robot go.
         SelectPage(window, 1);
-        QVERIFY(QTest::qWaitFor([&] { return window.Robot().Worker().State() == Idle; }));
+        QVERIFY(QTest::qWaitFor([&] { return robotLink.Worker().State() == Idle; }));
         const std::size_t before = host.Lines().size();
-        QTest::keyClick(&window.MessageArea(), Qt::Key_F8);
+        QTest::keyClick(&PartOf<CMessageAreaView>(window), Qt::Key_F8);
         QVERIFY(QTest::qWaitFor([&] { return host.Logged(kClosed); }, 10000));
         const std::vector<std::string> lines = LinesOf(host);
         QCOMPARE(std::vector<std::string>(lines.begin() + before, lines.end()),
@@ -132,16 +135,16 @@ private slots:
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
         QVERIFY(host.WaitConnected());
-        QVERIFY(window.Robot().WatchingDevices());
+        QVERIFY(PartOf<RobotLink>(window).WatchingDevices());
         const std::size_t before = host.Lines().size();
 
         host.robot.Unplug();
         host.watcher.Send(host.robot.RemovalEvent());
         QTRY_VERIFY(host.Logged(kClosed));
-        QVERIFY(!window.InformationArea().Display().connected);
-        QVERIFY(!window.RobotSettingsPage().RobotControlsShown());
-        emit window.Menu().Menu(3)->aboutToShow();
-        QVERIFY(!window.Menu().Action(ID_TRANSFER)->isEnabled());
+        QVERIFY(!PartOf<CDlgInformationArea>(window).Display().connected);
+        QVERIFY(!PartOf<CDlgSetting>(window).RobotControlsShown());
+        emit PartOf<CMainMenu>(window).Menu(3)->aboutToShow();
+        QVERIFY(!PartOf<CMainMenu>(window).Action(ID_TRANSFER)->isEnabled());
 
         // Plugged in again: one rescan a second after the last arrival.
         host.robot.Plug();
@@ -153,8 +156,8 @@ private slots:
         const std::vector<std::string> lines = LinesOf(host);
         QCOMPARE(std::vector<std::string>(lines.begin() + before, lines.end()),
                  (std::vector<std::string>{kClosed, "テヌカとの通信を開始しました。", kInfoRead}));
-        QVERIFY(window.InformationArea().Display().connected);
-        QVERIFY(window.ToolBar().Button(IDC_TB_TRANSFER)->isEnabled());
+        QVERIFY(PartOf<CDlgInformationArea>(window).Display().connected);
+        QVERIFY(PartOf<CDlgToolBar>(window).Button(IDC_TB_TRANSFER)->isEnabled());
     }
 
     void rescanAndDetachFromTheMenu() {
@@ -162,16 +165,16 @@ private slots:
         host.robot.Unplug();
         CVOKDlg& window = host.Open();
         host.robot.Plug();
-        window.Menu().Action(ID_ROBOT_RESCAN)->trigger();
+        PartOf<CMainMenu>(window).Action(ID_ROBOT_RESCAN)->trigger();
         QCOMPARE(host.Lines().back(), std::string("テヌカとの通信を開始しました。"));
         QVERIFY(host.WaitConnected());
-        window.Menu().Action(ID_ROBOT_DETACH)->trigger();
+        PartOf<CMainMenu>(window).Action(ID_ROBOT_DETACH)->trigger();
         QCOMPARE(host.Lines().back(), std::string(kClosed));
         // Detaching again closes nothing and says nothing.
         const std::size_t count = host.Lines().size();
         window.ExecuteCommand(ID_ROBOT_DETACH);
         QCOMPARE(host.Lines().size(), count);
-        QVERIFY(!window.InformationArea().Display().connected);
+        QVERIFY(!PartOf<CDlgInformationArea>(window).Display().connected);
     }
 
     void workerCallsArriveOnTheWindowsThreadInOrder() {

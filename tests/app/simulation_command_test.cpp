@@ -26,17 +26,6 @@ using namespace vok::testing;
 
 namespace {
 
-// Draws a line from an exit into a symbol as the work area does.
-ObjectId Link(CEditorContext& context, ObjectId from, int key, ObjectId to) {
-    CFlowObjectManager& chart = context.Chart();
-    const Point s = chart.FindObject(from)->Connectors().Find(key)->Anchor();
-    const Point e = chart.FindObject(to)->Connectors().Find(CONNECTOR_IN)->Anchor();
-    chart.BeginLine(key, from, s.x, s.y);
-    const ObjectId line = context.CompleteLine(to, e.x, e.y);
-    context.ClearSelection();
-    return line;
-}
-
 struct ChartState {
     std::uint64_t revision = 0;
     std::size_t history = 0;
@@ -90,14 +79,15 @@ private slots:
         ShellHost host;
         host.robot.Unplug();
         CVOKDlg& window = host.OpenShown();
-        QAction* item = window.Menu().Action(ID_SIMULATION);
+        SimulationCommand& simulation = PartOf<SimulationCommand>(window);
+        QAction* item = PartOf<CMainMenu>(window).Action(ID_SIMULATION);
         QVERIFY(item);
         QCOMPARE(item->text(), QStringLiteral("シミュレーション(&S)...\tF5"));
-        QVERIFY(window.Menu().Menu(4)->actions().contains(item));
-        QVERIFY(!window.Simulation().Window());
+        QVERIFY(PartOf<CMainMenu>(window).Menu(4)->actions().contains(item));
+        QVERIFY(!simulation.Window());
 
         item->trigger();
-        simview::SimulationWindow* opened = window.Simulation().Window();
+        simview::SimulationWindow* opened = simulation.Window();
         QVERIFY(opened);
         QTRY_VERIFY(opened->isVisible());
         QCOMPARE(opened->windowTitle(), QStringLiteral("シミュレーション"));
@@ -105,8 +95,8 @@ private slots:
         // Closed and asked for again with the key: the same window comes back.
         opened->close();
         QTRY_VERIFY(!opened->isVisible());
-        QTest::keyClick(&window.MessageArea(), Qt::Key_F5);
-        QCOMPARE(window.Simulation().Window(), opened);
+        QTest::keyClick(&PartOf<CMessageAreaView>(window), Qt::Key_F5);
+        QCOMPARE(simulation.Window(), opened);
         QTRY_VERIFY(opened->isVisible());
     }
 
@@ -117,14 +107,14 @@ private slots:
         const ThreeSymbols s = PlaceThreeSymbols(host.context);
         const ChartState before = StateOf(host.context);
         window.ExecuteCommand(ID_SIMULATION);
-        simview::SimulationWindow& sim = *window.Simulation().Window();
+        simview::SimulationWindow& sim = *PartOf<SimulationCommand>(window).Window();
 
         // Each press runs one instruction and lights the one that runs
         // next; the end stays lit once the run is over.
         std::vector<ObjectId> lit;
         for (int press = 0; press < 3; ++press) {
             Click(sim, "step");
-            lit.push_back(window.WorkArea().RunningSymbol());
+            lit.push_back(PartOf<CDlgWorkArea>(window).RunningSymbol());
         }
         QCOMPARE(lit, (std::vector<ObjectId>{s.forward, s.end, s.end}));
         QVERIFY(sim.Run() && sim.Run()->Finished());
@@ -134,7 +124,7 @@ private slots:
 
         // Back to the start: nothing is lit.
         Click(sim, "reset");
-        QCOMPARE(window.WorkArea().RunningSymbol(), ObjectId{0});
+        QCOMPARE(PartOf<CDlgWorkArea>(window).RunningSymbol(), ObjectId{0});
         QCOMPARE(StateOf(host.context), before);
     }
 
@@ -142,37 +132,39 @@ private slots:
         ShellHost host;
         host.robot.Unplug();
         CVOKDlg& window = host.OpenShown();
+        CDlgWorkArea& workArea = PartOf<CDlgWorkArea>(window);
         const ThreeSymbols s = PlaceThreeSymbols(host.context);
-        QVERIFY(window.WorkArea().ToggleBreakpoint(s.end));
+        QVERIFY(workArea.ToggleBreakpoint(s.end));
         window.ExecuteCommand(ID_SIMULATION);
-        simview::SimulationWindow& sim = *window.Simulation().Window();
+        simview::SimulationWindow& sim = *PartOf<SimulationCommand>(window).Window();
 
         Click(sim, "run");
         sim.AdvanceBy(1000); // more than the forward's 5 s
         QVERIFY(sim.Run());
         QCOMPARE(sim.Run()->GetState(), sim::SimulationRun::State::PausedAtBreakpoint);
-        QCOMPARE(window.WorkArea().RunningSymbol(), s.end);
+        QCOMPARE(workArea.RunningSymbol(), s.end);
         QVERIFY(!sim.Run()->Finished());
 
         // Marked while the window is open: unmarking lets the run end.
-        QVERIFY(window.WorkArea().ToggleBreakpoint(s.end));
-        QVERIFY(window.WorkArea().ToggleBreakpoint(s.forward));
+        QVERIFY(workArea.ToggleBreakpoint(s.end));
+        QVERIFY(workArea.ToggleBreakpoint(s.forward));
         Click(sim, "reset");
         Click(sim, "run");
         sim.AdvanceBy(5);
         QCOMPARE(sim.Run()->GetState(), sim::SimulationRun::State::PausedAtBreakpoint);
-        QCOMPARE(window.WorkArea().RunningSymbol(), s.forward);
+        QCOMPARE(workArea.RunningSymbol(), s.forward);
     }
 
     void anEditTakesTheRunBackToTheStartAndTheNextRunSeesIt() {
         ShellHost host;
         host.robot.Unplug();
         CVOKDlg& window = host.OpenShown();
+        CDlgWorkArea& workArea = PartOf<CDlgWorkArea>(window);
         const ThreeSymbols s = PlaceThreeSymbols(host.context);
         window.ExecuteCommand(ID_SIMULATION);
-        simview::SimulationWindow& sim = *window.Simulation().Window();
+        simview::SimulationWindow& sim = *PartOf<SimulationCommand>(window).Window();
         Click(sim, "step");
-        QCOMPARE(window.WorkArea().RunningSymbol(), s.forward);
+        QCOMPARE(workArea.RunningSymbol(), s.forward);
         QLabel* status = Child<QLabel>(sim, "status");
         QVERIFY(status);
 
@@ -180,7 +172,7 @@ private slots:
         host.context.Select(s.forward, true, 48, 144);
         host.context.DeleteSelected();
         QVERIFY(!sim.Run());
-        QCOMPARE(window.WorkArea().RunningSymbol(), ObjectId{0});
+        QCOMPARE(workArea.RunningSymbol(), ObjectId{0});
         QCOMPARE(status->text(), QStringLiteral("図が変わったので最初にもどしました"));
 
         // The edited chart runs next: the start's exit now leads nowhere.
@@ -193,7 +185,7 @@ private slots:
         QVERIFY(status->text().contains(QStringLiteral("つながっていない出口")));
         QVERIFY(LoggedStartingWith(host, "シミュレーション: つながっていない出口"));
         // The symbol whose exit leads nowhere stays lit.
-        QCOMPARE(window.WorkArea().RunningSymbol(), s.start);
+        QCOMPARE(workArea.RunningSymbol(), s.start);
     }
 
     void theRobotPageSetsUpTheSimulatedRobot() {
@@ -204,7 +196,7 @@ private slots:
         window.PageValues().batteryItem = 1;
         window.PageValues().motorItem = 2;
         window.ExecuteCommand(ID_SIMULATION);
-        const sim::RobotConfig config = window.Simulation().Window()->Config();
+        const sim::RobotConfig config = PartOf<SimulationCommand>(window).Window()->Config();
         QCOMPARE(config.trim, -4);
         QCOMPARE(config.battery, sim::Battery::Rechargeable);
         QCOMPARE(config.motor, sim::MotorType::C);

@@ -212,20 +212,22 @@ private slots:
     void windowToolBarFollowsTheRobot() {
         ShellHost host;
         CVOKDlg& window = host.Open();
-        QVERIFY(window.ToolBar().Button(IDC_TB_TRANSFER)->isEnabled());
-        QVERIFY(window.ToolBar().Button(IDC_TB_DETACH)->isEnabled());
+        CDlgToolBar& toolBar = PartOf<CDlgToolBar>(window);
+        QVERIFY(toolBar.Button(IDC_TB_TRANSFER)->isEnabled());
+        QVERIFY(toolBar.Button(IDC_TB_DETACH)->isEnabled());
         window.ExecuteCommand(ID_ROBOT_DETACH);
-        QVERIFY(!window.ToolBar().Button(IDC_TB_TRANSFER)->isEnabled());
-        QVERIFY(!window.ToolBar().Button(IDC_TB_DETACH)->isEnabled());
+        QVERIFY(!toolBar.Button(IDC_TB_TRANSFER)->isEnabled());
+        QVERIFY(!toolBar.Button(IDC_TB_DETACH)->isEnabled());
     }
 
     void windowTakesTheButtonsCommands() {
         ShellHost host;
         CVOKDlg& window = host.OpenShown();
         CommandLog commands(window);
-        QTest::mouseClick(window.ToolBar().Button(IDC_TB_SAVE), Qt::LeftButton, {}, QPoint(12, 12));
+        QTest::mouseClick(PartOf<CDlgToolBar>(window).Button(IDC_TB_SAVE), Qt::LeftButton, {},
+                          QPoint(12, 12));
         QTRY_COMPARE(commands.ids, std::vector<int>{ID_FILE_SAVE});
-        QTest::mouseClick(window.ToolBar().Button(IDC_TB_DETACH), Qt::LeftButton, {},
+        QTest::mouseClick(PartOf<CDlgToolBar>(window).Button(IDC_TB_DETACH), Qt::LeftButton, {},
                           QPoint(12, 12));
         QTRY_VERIFY(host.Logged("テヌカとの通信を終了しました。"));
         QVERIFY(!host.usb.IsOpen());

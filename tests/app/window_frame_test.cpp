@@ -99,7 +99,7 @@ private slots:
         const QRect bar(window.statusBar()->mapToGlobal(QPoint(0, 0)), window.statusBar()->size());
         QVERIFY(bar.bottom() <= kScreenHeight - 1);
         QCOMPARE(bar.bottom(), whole.bottom() - kFrame);
-        QCOMPARE(window.PaneArea().width(), inside.width());
+        QCOMPARE(window.centralWidget()->width(), inside.width());
     }
 
     void unsetSizeIsTheWholeWindowAndItsSmallest() {

@@ -19,11 +19,7 @@
 
 #include "codegen/TNKProgramManager.h"
 #include "document/ChartFile.h"
-#include "model/FlowObjectManager.h"
-#include "model/NameTables.h"
-#include "model/Prompts.h"
-#include "model/QEVAAddrGenerator.h"
-#include "model/UidGenerator.h"
+#include "model/StandaloneChart.h"
 #include "support/CliRunner.h"
 
 namespace {
@@ -71,14 +67,10 @@ std::string Example(const char* name) {
 
 // What a freshly started editor would send for the chart in the file.
 std::string ImageOf(const std::string& path) {
-    vok::UidGenerator ids;
-    vok::QEVAAddrGenerator addresses;
-    vok::NameTables names;
-    vok::SilentPrompts prompts;
-    vok::CFlowObjectManager chart(vok::ChartServices{ids, addresses, names});
+    vok::StandaloneChart fresh;
     vok::REPORT_HEADER report;
-    EXPECT_EQ(vok::ReadChartFile(chart, path, report).ok, 1);
-    const vok::ProgramImage image = vok::BuildProgramImage(chart);
+    EXPECT_EQ(vok::ReadChartFile(fresh.chart, path, report).ok, 1);
+    const vok::ProgramImage image = vok::BuildProgramImage(fresh.chart);
     return std::string(reinterpret_cast<const char*>(image.data()), image.size());
 }
 

@@ -15,12 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include "document/EditorContext.h"
-#include "model/NameTables.h"
-#include "model/QEVAAddrGenerator.h"
 #include "model/SettingsDialogs.h"
-#include "model/UidGenerator.h"
-#include "support/ScriptedPrompts.h"
+#include "support/FreshEditorContext.h"
 #include "support/TempDir.h"
 
 namespace vok::testing::editing {
@@ -196,12 +192,11 @@ inline ChartSnapshot Snapshot(const CFlowObjectManager& chart, const QEVAAddrGen
 }
 
 // Everything one editing session needs, freshly made.
-struct ContextSession {
+struct ContextSession : FreshEditorContext {
     ContextSession() {
         context.SetSettingsDialogs(&dialogs);
         context.SetScrollPort(&scroll);
         context.AddObserver(&window);
-        prompts.WatchChartLock(&context.Chart().Lock());
         dialogs.WatchChartLock(&context.Chart().Lock());
         context.Log().Bind();
     }
@@ -267,14 +262,9 @@ struct ContextSession {
         return l.empty() ? std::string() : l.back();
     }
 
-    UidGenerator ids;
-    QEVAAddrGenerator addresses;
-    NameTables names;
-    ScriptedPrompts prompts;
     RecordingWindow window;
     ScriptedSettingsDialogs dialogs;
     RecordingScroll scroll;
-    CEditorContext context{ChartServices{ids, addresses, names}, prompts};
 };
 
 class EditorContextTest : public ::testing::Test, public ContextSession {};

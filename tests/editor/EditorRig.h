@@ -27,11 +27,8 @@
 #include "editor/ReportPageInterface.h"
 #include "editor/ViewState.h"
 #include "editor/WorkArea.h"
-#include "model/NameTables.h"
-#include "model/QEVAAddrGenerator.h"
-#include "model/UidGenerator.h"
+#include "support/FreshEditorContext.h"
 #include "support/QtTestFailure.h"
-#include "support/ScriptedPrompts.h"
 
 namespace vok::editortest {
 
@@ -142,15 +139,15 @@ inline void QuietenGrabNotices() {
         });
 }
 
-struct EditorRig {
+struct EditorRig : testing::FreshEditorContext {
     // The main window's client area is 1024 x 768 with a status bar of 20
     // pixels: the pane area is 1024 x 748.
     static constexpr int CLIENT_WIDTH = 1024;
     static constexpr int PANE_HEIGHT = 748;
 
-    explicit EditorRig(QSize paneArea = QSize(CLIENT_WIDTH, PANE_HEIGHT)) {
+    explicit EditorRig(QSize paneArea = QSize(CLIENT_WIDTH, PANE_HEIGHT))
+        : FreshEditorContext(testing::FailQtTest) {
         QuietenGrabNotices();
-        testing::WatchUnderQtTest(prompts, context.Chart().Lock());
         context.AddObserver(&heard);
         context.Log().Bind();
         host.parent = &window;
@@ -237,11 +234,6 @@ struct EditorRig {
     // The work area as it is on the screen now.
     QImage Screen() { return workArea->grab().toImage(); }
 
-    UidGenerator ids;
-    QEVAAddrGenerator addresses;
-    NameTables names;
-    testing::ScriptedPrompts prompts;
-    CEditorContext context{ChartServices{ids, addresses, names}, prompts};
     ViewState view;
     RecordingHost host;
     HeardChanges heard;

@@ -14,9 +14,7 @@
 #include "codegen/MachineData.h"
 #include "model/FlowObjectManager.h"
 #include "model/MessageLog.h"
-#include "model/NameTables.h"
-#include "model/QEVAAddrGenerator.h"
-#include "model/UidGenerator.h"
+#include "model/StandaloneChart.h"
 #include "robot/RobotPresence.h"
 #include "robot/TransferWorker.h"
 #include "robot/UsbInterface.h"
@@ -100,12 +98,7 @@ public:
 };
 
 // A chart with a start, an end and one forward operation.
-struct SmallChart {
-    UidGenerator ids;
-    QEVAAddrGenerator addresses;
-    NameTables names;
-    SilentPrompts prompts;
-    CFlowObjectManager chart{ChartServices{ids, addresses, names}};
+struct SmallChart : StandaloneChart {
     SmallChart() {
         chart.CreateSymbol(KIND_START, 48, 48);
         chart.CreateSymbol(KIND_FWD, 48, 144);

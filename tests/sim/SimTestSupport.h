@@ -14,43 +14,11 @@
 #include "instructions/InstructionSet.h"
 #include "sim/FieldFile.h"
 #include "sim/Simulator.h"
+#include "support/ProgramImageBuilder.h"
 
 namespace vok::sim::test {
 
-class Program {
-public:
-    Program() {
-        image_.fill(0xFF);
-        image_[0] = image_[1] = image_[2] = image_[3] = 0;
-    }
-
-    Program& Put(int address, std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3) {
-        const std::size_t at = static_cast<std::size_t>(isa::SlotOfAddress(address)) * 4;
-        image_[at] = b0;
-        image_[at + 1] = b1;
-        image_[at + 2] = b2;
-        image_[at + 3] = b3;
-        return *this;
-    }
-    Program& Start(std::uint8_t next) { return Put(0, isa::OPCODE_START, 0x00, next, next); }
-    Program& End() { return Put(1, isa::OPCODE_END, 0x00, 0x01, 0x01); }
-    Program& Motor(int address, int speed, isa::MotorOperation op, int hundredths, std::uint8_t next) {
-        return Put(address, isa::MotorOpcode(speed, op), next, static_cast<std::uint8_t>(hundredths >> 8),
-                   static_cast<std::uint8_t>(hundredths & 0xFF));
-    }
-    Program& Sensor(int address, int port, std::uint8_t yes, std::uint8_t no) {
-        return Put(address, static_cast<std::uint8_t>(isa::OPCODE_SENSOR_BASE + port), 0x00, yes, no);
-    }
-    Program& LoopBegin(int address, std::uint8_t next, std::uint8_t count) {
-        return Put(address, isa::OPCODE_LOOP_BEGIN, next, 0x00, count);
-    }
-    Program& LoopEnd(int address, std::uint8_t next) { return Put(address, isa::OPCODE_LOOP_END, next, 0x00, 0x00); }
-
-    const ProgramImage& Image() const { return image_; }
-
-private:
-    ProgramImage image_{};
-};
+using Program = vok::testing::ProgramImageBuilder;
 
 inline int SlotOf(int address) {
     return isa::SlotOfAddress(address);

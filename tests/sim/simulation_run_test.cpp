@@ -99,7 +99,7 @@ TEST(SimulationRun, RunInPiecesMatchesTheWholeRunTickForTick) {
     for (const int maxTicks : {DEFAULT_RUN_TICKS, 777}) {
         const RunResult whole = Simulate(p.Image(), config, arena.field, maxTicks);
         for (const int piece : {1, 7, 100, 100000}) {
-            SCOPED_TRACE(testing::Message() << maxTicks << " ticks in pieces of " << piece);
+            SCOPED_TRACE(::testing::Message() << maxTicks << " ticks in pieces of " << piece);
             SimulationRun run(p.Image(), config, Shared(arena.field), maxTicks);
             run.HoldSensors(SensorReadings{}); // nothing held changes nothing
             std::vector<TickRecord> ticks;

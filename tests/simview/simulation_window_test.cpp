@@ -22,6 +22,7 @@
 #include "simview/SimViewTexts.h"
 #include "simview/SimulationSettings.h"
 #include "simview/SimulationWindow.h"
+#include "support/ProgramImageBuilder.h"
 #include "support/TempDir.h"
 
 using namespace vok;
@@ -29,33 +30,8 @@ using vok::simview::SimulationWindow;
 
 namespace {
 
-// A program image written by address, the way the robot reads it: slot =
-// address + 1, links by address.
-class Program {
-public:
-    Program() { image_.fill(0xFF); }
-    Program& Put(int address, std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3) {
-        const std::size_t at = static_cast<std::size_t>(isa::SlotOfAddress(address)) * 4;
-        image_[at] = b0;
-        image_[at + 1] = b1;
-        image_[at + 2] = b2;
-        image_[at + 3] = b3;
-        return *this;
-    }
-    Program& Start(std::uint8_t next) { return Put(0, isa::OPCODE_START, 0x00, next, next); }
-    Program& End() { return Put(1, isa::OPCODE_END, 0x00, 0x01, 0x01); }
-    Program& Motor(int address, isa::MotorOperation op, int hundredths, std::uint8_t next) {
-        return Put(address, isa::MotorOpcode(isa::SPEED_MEDIUM, op), next, static_cast<std::uint8_t>(hundredths >> 8),
-                   static_cast<std::uint8_t>(hundredths & 0xFF));
-    }
-    Program& Sensor(int address, int port, std::uint8_t yes, std::uint8_t no) {
-        return Put(address, static_cast<std::uint8_t>(isa::OPCODE_SENSOR_BASE + port), 0x00, yes, no);
-    }
-    const sim::ProgramImage& Image() const { return image_; }
-
-private:
-    sim::ProgramImage image_{};
-};
+// Program images written by address, as the robot reads them.
+using Program = vok::testing::ProgramImageBuilder;
 
 int Slot(int address) {
     return isa::SlotOfAddress(address);
@@ -63,7 +39,11 @@ int Slot(int address) {
 
 // start → forward 0.5 s → stop 0.2 s → end
 Program TwoMotors() {
-    return Program().Start(2).Motor(2, isa::MOTOR_FWD, 50, 3).Motor(3, isa::MOTOR_STOP, 20, 1).End();
+    return Program()
+        .Start(2)
+        .Motor(2, isa::SPEED_MEDIUM, isa::MOTOR_FWD, 50, 3)
+        .Motor(3, isa::SPEED_MEDIUM, isa::MOTOR_STOP, 20, 1)
+        .End();
 }
 
 class FakeHost : public simview::ISimulationHost {
@@ -272,8 +252,8 @@ private slots:
         const Program program = Program()
                                     .Start(2)
                                     .Sensor(2, isa::SENSOR_PORT_TOUCH_RIGHT, 4, 5)
-                                    .Motor(4, isa::MOTOR_RTURN, 10, 1)
-                                    .Motor(5, isa::MOTOR_FWD, 10, 1)
+                                    .Motor(4, isa::SPEED_MEDIUM, isa::MOTOR_RTURN, 10, 1)
+                                    .Motor(5, isa::SPEED_MEDIUM, isa::MOTOR_FWD, 10, 1)
                                     .End();
         for (const bool held : {false, true}) {
             Rig rig(program);
@@ -307,9 +287,9 @@ private slots:
         } cases[] = {
             {"end", TwoMotors(), false, "エンドに着きました", Slot(1), 72},
             {"end at once", TwoMotors(), true, "エンドに着きました", Slot(1), 72},
-            {"an exit with no line", Program().Start(2).Motor(2, isa::MOTOR_FWD, 30, isa::NO_LINK).End(), false,
+            {"an exit with no line", Program().Start(2).Motor(2, isa::SPEED_MEDIUM, isa::MOTOR_FWD, 30, isa::NO_LINK).End(), false,
              "つながっていない出口に来ました（スロット 3）", Slot(2), 31},
-            {"time limit", Program().Start(2).Motor(2, isa::MOTOR_STOP, 30, 2), true, "60 秒たったので止めました",
+            {"time limit", Program().Start(2).Motor(2, isa::SPEED_MEDIUM, isa::MOTOR_STOP, 30, 2), true, "60 秒たったので止めました",
              Slot(2), 6000},
         };
         for (const Case& c : cases) {
@@ -348,7 +328,7 @@ private slots:
         Click(window, "run");
         window.AdvanceBy(20);
         QCOMPARE(rig.host.LastShown(), Slot(2));
-        rig.host.program.image = Program().Start(3).Motor(3, isa::MOTOR_STOP, 20, 1).End().Image();
+        rig.host.program.image = Program().Start(3).Motor(3, isa::SPEED_MEDIUM, isa::MOTOR_STOP, 20, 1).End().Image();
         window.ChartChanged();
         QVERIFY(!window.Playing());
         QVERIFY(window.Run() == nullptr);
