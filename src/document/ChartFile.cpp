@@ -308,7 +308,7 @@ FileResult BuildChart(CFlowObjectManager& chart, StoredChart& stored, REPORT_HEA
         if (index < 0)
             continue;
         StoredSymbol& symbol = stored.symbols[static_cast<std::size_t>(index)];
-        FLOW_RECORD record = deriveCode(std::move(symbol.record));
+        const FLOW_RECORD& record = records.emplace_back(deriveCode(std::move(symbol.record)));
         if (record.kind == -1) {
             FileResult refused = FileResult::Refused(Notice{FormatChartProblem(kChartId, n)});
             refused.logNotice = 1;
@@ -316,8 +316,7 @@ FileResult BuildChart(CFlowObjectManager& chart, StoredChart& stored, REPORT_HEA
         }
         const int x = record.x;
         const int y = record.y;
-        recordOf[static_cast<std::size_t>(n)] = static_cast<int>(records.size());
-        records.push_back(std::move(record));
+        recordOf[static_cast<std::size_t>(n)] = static_cast<int>(records.size() - 1);
         KeepLine(symbol.next, n, CONNECTOR_NEXT, {x + SYMBOL_WIDTH / 2, y + SYMBOL_HEIGHT}, lines);
         KeepLine(symbol.branch, n, CONNECTOR_BRANCH, {x + SYMBOL_WIDTH, y + SYMBOL_HEIGHT / 2},
                  lines);

@@ -9,7 +9,7 @@
 
 namespace vok {
 
-IFLOWOBJECT::IFLOWOBJECT(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS settings)
+IFLOWOBJECT::IFLOWOBJECT(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS&& settings)
     : pool_(pool), id_(id), kind_(kind), settings_(std::move(settings)) {}
 
 IFLOWOBJECT::~IFLOWOBJECT() {
@@ -70,7 +70,7 @@ std::optional<FLOW_SETTINGS> IFLOWOBJECT::EditedSettings(const SettingsEditAnswe
 
 // ---------------------------------------------------------------------------
 
-FlowSymbol::FlowSymbol(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS settings, int x,
+FlowSymbol::FlowSymbol(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS&& settings, int x,
                        int y, std::initializer_list<int> connectorKeys)
     : IFLOWOBJECT(pool, id, kind, std::move(settings)) {
     x = std::clamp(x, 0, SHEET_WIDTH - SYMBOL_WIDTH);
@@ -103,21 +103,21 @@ FLOW_SETTINGS WithCode(FLOW_SETTINGS settings, CodePair code) {
 }
 } // namespace
 
-FLOW_START::FLOW_START(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS s, int x, int y)
+FLOW_START::FLOW_START(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS&& s, int x, int y)
     : FlowSymbol(pool, id, kind, std::move(s), x, y, {CONNECTOR_NEXT}) {}
 
 SettingsEditRequest FLOW_START::SettingsToEdit() const {
     return NoSettings(id_);
 }
 
-FLOW_END::FLOW_END(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS s, int x, int y)
+FLOW_END::FLOW_END(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS&& s, int x, int y)
     : FlowSymbol(pool, id, kind, std::move(s), x, y, {CONNECTOR_IN}) {}
 
 SettingsEditRequest FLOW_END::SettingsToEdit() const {
     return NoSettings(id_);
 }
 
-FLOW_MOVE::FLOW_MOVE(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS s, int x, int y)
+FLOW_MOVE::FLOW_MOVE(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS&& s, int x, int y)
     : FlowSymbol(pool, id, kind, std::move(s), x, y, {CONNECTOR_IN, CONNECTOR_NEXT}) {}
 
 SettingsEditRequest FLOW_MOVE::SettingsToEdit() const {
@@ -135,7 +135,7 @@ std::optional<FLOW_SETTINGS> FLOW_MOVE::EditedSettings(const SettingsEditAnswer&
     return updated;
 }
 
-FLOW_SENSOR::FLOW_SENSOR(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS s, int x, int y)
+FLOW_SENSOR::FLOW_SENSOR(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS&& s, int x, int y)
     : FlowSymbol(pool, id, kind, std::move(s), x, y,
                  {CONNECTOR_IN, CONNECTOR_NEXT, CONNECTOR_BRANCH}) {}
 
@@ -157,7 +157,7 @@ std::optional<FLOW_SETTINGS> FLOW_SENSOR::EditedSettings(const SettingsEditAnswe
     return updated;
 }
 
-FLOW_LOOPBEGIN::FLOW_LOOPBEGIN(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS s, int x,
+FLOW_LOOPBEGIN::FLOW_LOOPBEGIN(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS&& s, int x,
                                int y)
     : FlowSymbol(pool, id, kind, std::move(s), x, y, {CONNECTOR_IN, CONNECTOR_NEXT}) {}
 
@@ -176,7 +176,8 @@ std::optional<FLOW_SETTINGS> FLOW_LOOPBEGIN::EditedSettings(const SettingsEditAn
     return updated;
 }
 
-FLOW_LOOPEND::FLOW_LOOPEND(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS s, int x, int y)
+FLOW_LOOPEND::FLOW_LOOPEND(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS&& s, int x,
+                           int y)
     : FlowSymbol(pool, id, kind, std::move(s), x, y, {CONNECTOR_IN, CONNECTOR_NEXT}) {}
 
 SettingsEditRequest FLOW_LOOPEND::SettingsToEdit() const {

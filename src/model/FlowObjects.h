@@ -18,7 +18,7 @@ struct NameTables;
 
 class IFLOWOBJECT : public std::enable_shared_from_this<IFLOWOBJECT> {
 public:
-    IFLOWOBJECT(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS settings);
+    IFLOWOBJECT(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS&& settings);
     IFLOWOBJECT(const IFLOWOBJECT&) = delete;
     IFLOWOBJECT& operator=(const IFLOWOBJECT&) = delete;
     // Gives the id back to the pool.
@@ -84,7 +84,7 @@ protected:
 // Base of the six symbol classes: 96 by 48 units at a clamped position.
 class FlowSymbol : public IFLOWOBJECT {
 public:
-    FlowSymbol(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS settings, int x, int y,
+    FlowSymbol(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS&& settings, int x, int y,
                std::initializer_list<int> connectorKeys);
     void Draw(ICanvas& canvas, ISymbolPainter* painter, bool highlighted, bool withConnectors,
               bool lineMode) const override;
@@ -92,19 +92,19 @@ public:
 
 class FLOW_START final : public FlowSymbol {
 public:
-    FLOW_START(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS s, int x, int y);
+    FLOW_START(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS&& s, int x, int y);
     SettingsEditRequest SettingsToEdit() const override;
 };
 
 class FLOW_END final : public FlowSymbol {
 public:
-    FLOW_END(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS s, int x, int y);
+    FLOW_END(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS&& s, int x, int y);
     SettingsEditRequest SettingsToEdit() const override;
 };
 
 class FLOW_MOVE final : public FlowSymbol {
 public:
-    FLOW_MOVE(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS s, int x, int y);
+    FLOW_MOVE(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS&& s, int x, int y);
     SettingsEditRequest SettingsToEdit() const override;
     std::optional<FLOW_SETTINGS> EditedSettings(const SettingsEditAnswer& answer,
                                                 const NameTables& names) const override;
@@ -112,7 +112,7 @@ public:
 
 class FLOW_SENSOR final : public FlowSymbol {
 public:
-    FLOW_SENSOR(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS s, int x, int y);
+    FLOW_SENSOR(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS&& s, int x, int y);
     SettingsEditRequest SettingsToEdit() const override;
     std::optional<FLOW_SETTINGS> EditedSettings(const SettingsEditAnswer& answer,
                                                 const NameTables& names) const override;
@@ -120,7 +120,7 @@ public:
 
 class FLOW_LOOPBEGIN final : public FlowSymbol {
 public:
-    FLOW_LOOPBEGIN(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS s, int x, int y);
+    FLOW_LOOPBEGIN(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS&& s, int x, int y);
     SettingsEditRequest SettingsToEdit() const override;
     std::optional<FLOW_SETTINGS> EditedSettings(const SettingsEditAnswer& answer,
                                                 const NameTables& names) const override;
@@ -128,7 +128,7 @@ public:
 
 class FLOW_LOOPEND final : public FlowSymbol {
 public:
-    FLOW_LOOPEND(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS s, int x, int y);
+    FLOW_LOOPEND(UidGenerator& pool, ObjectId id, int kind, FLOW_SETTINGS&& s, int x, int y);
     SettingsEditRequest SettingsToEdit() const override;
 };
 

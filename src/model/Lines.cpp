@@ -20,16 +20,19 @@ FLOW_LINE::FLOW_LINE(UidGenerator& pool, ObjectId id, LINE_INFO info)
     : IFLOWOBJECT(pool, id, KIND_LINE, FLOW_SETTINGS{}) {
     lineInfo_ = std::move(info);
     const Point a = lineInfo_.start;
-    bounds_ = {a.x, a.y, a.x, a.y};
-    auto extend = [&](Point b) {
-        bounds_.left = std::min(bounds_.left, b.x);
-        bounds_.top = std::min(bounds_.top, b.y);
-        bounds_.right = std::max(bounds_.right, b.x);
-        bounds_.bottom = std::max(bounds_.bottom, b.y);
+    // Kept in a local, so that the bounds are not stored into the object at
+    // every point.
+    Rect bounds{a.x, a.y, a.x, a.y};
+    auto extend = [&bounds](Point b) {
+        bounds.left = std::min(bounds.left, b.x);
+        bounds.top = std::min(bounds.top, b.y);
+        bounds.right = std::max(bounds.right, b.x);
+        bounds.bottom = std::max(bounds.bottom, b.y);
     };
     for (const Point& p : lineInfo_.points)
         extend(p);
     extend(lineInfo_.end);
+    bounds_ = bounds;
 }
 
 template <typename F> bool FLOW_LINE::AnySegment(F&& f) const {
