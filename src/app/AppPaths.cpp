@@ -16,7 +16,12 @@ AppPaths AppPaths::ForRunningProgram() {
     if (!paths.programFolder.isEmpty())
         paths.dataFolder = QDir::cleanPath(paths.programFolder + QStringLiteral("/") +
                                            QStringLiteral(VOK_DATA_FROM_BIN));
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    // Qt takes a relative XDG_CONFIG_HOME as it stands, which would put the
+    // user's files under whatever folder the editor was started in; the
+    // desktop's rule is to ignore it.
+    if (!config.isEmpty() && QDir::isRelativePath(config))
+        config = QDir::homePath() + QStringLiteral("/.config");
     if (!config.isEmpty())
         paths.configFolder = config + QStringLiteral("/vok");
     return paths;

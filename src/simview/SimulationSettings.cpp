@@ -13,15 +13,6 @@ constexpr const char* kFieldKey = "field/last";
 
 } // namespace
 
-QString DefaultSimulationSettingsPath() {
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // A relative XDG_CONFIG_HOME is not a configuration folder: it is ignored,
-    // as the other programs of the desktop ignore it.
-    if (base.isEmpty() || QDir::isRelativePath(base))
-        base = QDir::homePath() + QStringLiteral("/.config");
-    return base + QStringLiteral("/vok/simulation.ini");
-}
-
 SimulationSettings ReadSimulationSettings(const QString& path) {
     SimulationSettings settings;
     if (!QFileInfo(path).isFile())

@@ -14,10 +14,6 @@ struct SimulationSettings {
     std::string field; // a built-in field's name or a field file's path; empty when never chosen
 };
 
-// $XDG_CONFIG_HOME/vok/simulation.ini, or ~/.config/vok/simulation.ini when
-// XDG_CONFIG_HOME is unset or not an absolute path.
-QString DefaultSimulationSettingsPath();
-
 // What the file holds; a missing or unreadable file, or a value out of
 // shape, reads as never saved.
 SimulationSettings ReadSimulationSettings(const QString& path);

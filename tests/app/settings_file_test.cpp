@@ -182,6 +182,24 @@ private slots:
                  (QStringList{folder.filePath(QStringLiteral("bin/HELP/index.html")),
                               folder.filePath(QStringLiteral("share/vok/help/index.html"))}));
     }
+
+    // The user's own folder (where the simulation window keeps its place and
+    // field) follows XDG_CONFIG_HOME, and ~/.config when that is unset or
+    // not an absolute path.
+    void usersFolderFollowsXdgConfigHome() {
+        const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+        const QString fallback = QDir::homePath() + QStringLiteral("/.config/vok");
+        qputenv("XDG_CONFIG_HOME", "/tmp/conf");
+        QCOMPARE(AppPaths::ForRunningProgram().configFolder, QStringLiteral("/tmp/conf/vok"));
+        qunsetenv("XDG_CONFIG_HOME");
+        QCOMPARE(AppPaths::ForRunningProgram().configFolder, fallback);
+        qputenv("XDG_CONFIG_HOME", "relative/conf");
+        QCOMPARE(AppPaths::ForRunningProgram().configFolder, fallback);
+        if (before.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", before);
+    }
 };
 
 QTEST_MAIN(SettingsFileTest)

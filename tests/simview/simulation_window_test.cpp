@@ -450,20 +450,6 @@ private slots:
         const simview::SimulationSettings read = simview::ReadSimulationSettings(junk.fileName());
         QVERIFY(read.geometry.isNull());
     }
-
-    void settingsLiveInTheUsersConfigFolder() {
-        const QByteArray before = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", "/tmp/conf");
-        QCOMPARE(simview::DefaultSimulationSettingsPath(), QStringLiteral("/tmp/conf/vok/simulation.ini"));
-        qunsetenv("XDG_CONFIG_HOME");
-        QCOMPARE(simview::DefaultSimulationSettingsPath(), QDir::homePath() + QStringLiteral("/.config/vok/simulation.ini"));
-        qputenv("XDG_CONFIG_HOME", "relative/conf");
-        QCOMPARE(simview::DefaultSimulationSettingsPath(), QDir::homePath() + QStringLiteral("/.config/vok/simulation.ini"));
-        if (before.isNull())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", before);
-    }
 };
 
 QTEST_MAIN(SimulationWindowTest)
