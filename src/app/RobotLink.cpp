@@ -9,31 +9,31 @@ namespace vok {
 RobotLink::RobotLink(Services s, QObject* parent) : QObject(parent), usb_(s.usb) {
     // The worker reports through queued calls on this object's thread.
     port_ = new QtRobotWindowPort(
-        QtRobotWindowPort::Handlers{[this](const RobotEvent& e) { presence_->HandleEvent(e); },
+        QtRobotWindowPort::Handlers{[this](const RobotEvent& e) { Presence().HandleEvent(e); },
                                     std::move(s.enableWindow), std::move(s.showRobotControls)},
         this);
-    worker_ = std::make_unique<TransferWorker>(
-        TransferWorkerServices{s.usb, *port_, s.log, s.prompts, s.pageValues, s.machineData},
-        s.sleeper, WorkerOptions{s.workerStopTimeoutMs});
-    presence_ = std::make_unique<CRobotPresence>(
-        RobotPresenceServices{s.usb, *worker_, *port_, s.log, s.view, *this, s.pageValues});
+    parts_ = std::make_unique<RobotParts>(
+        RobotPartsServices{s.usb, *port_, s.log, s.prompts, s.pageValues, s.machineData, s.view,
+                           *this, s.sleeper, WorkerOptions{s.workerStopTimeoutMs}});
     rescanTimer_.setSingleShot(false);
     connect(&rescanTimer_, &QTimer::timeout, this,
-            [this] { presence_->OnTimer(ROBOT_RESCAN_TIMER); });
+            [this] { Presence().OnTimer(ROBOT_RESCAN_TIMER); });
     connect(&transferWatchTimer_, &QTimer::timeout, this,
-            [this] { presence_->OnTimer(TRANSFER_WATCH_TIMER); });
+            [this] { Presence().OnTimer(TRANSFER_WATCH_TIMER); });
 }
 
 RobotLink::~RobotLink() {
     deviceNotifier_.reset();
-    worker_->StopWorker();
+    Worker().StopWorker();
 }
 
 void RobotLink::Start() {
-    presence_->Start();
+    Presence().Start();
     if (IDeviceWatcher* watcher = usb_.Watcher(); watcher && watcher->IsRunning())
-        deviceNotifier_ = std::make_unique<DeviceWatcherNotifier>(
-            *watcher, [this](const DeviceEvent& e) { presence_->OnDeviceChange(e.eventType, &e.data); });
+        deviceNotifier_ =
+            std::make_unique<DeviceWatcherNotifier>(*watcher, [this](const DeviceEvent& e) {
+                Presence().OnDeviceChange(e.eventType, &e.data);
+            });
 }
 
 bool RobotLink::WatchingDevices() const {

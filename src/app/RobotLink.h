@@ -1,8 +1,9 @@
 #pragma once
 // The robot's wiring into the window's event loop: the port the transfer
-// worker posts through, the worker, the presence logic, its two timers (the
-// rescan a second after a plug-in, the watch of a running transfer) and the
-// device watcher's notifier. The main window shows what the presence logic
+// worker posts through, the worker and the presence logic (`RobotParts`, as
+// the command-line tool builds them too), the presence logic's two timers
+// (the rescan a second after a plug-in, the watch of a running transfer) and
+// the device watcher's notifier. The main window shows what the presence logic
 // tells its IRobotView and hands the robot commands to the parts here.
 
 #include <QObject>
@@ -11,9 +12,8 @@
 #include <memory>
 
 #include "robot/RobotPageValues.h"
-#include "robot/RobotPresence.h"
+#include "robot/RobotParts.h"
 #include "robot/Sleeper.h"
-#include "robot/TransferWorker.h"
 
 namespace vok {
 
@@ -50,8 +50,8 @@ public:
     // events from then on.
     void Start();
 
-    TransferWorker& Worker() { return *worker_; }
-    CRobotPresence& Presence() { return *presence_; }
+    TransferWorker& Worker() { return parts_->worker; }
+    CRobotPresence& Presence() { return parts_->presence; }
     bool WatchingDevices() const;
 
 private:
@@ -60,8 +60,7 @@ private:
 
     UsbInterface& usb_;
     QtRobotWindowPort* port_ = nullptr;
-    std::unique_ptr<TransferWorker> worker_;
-    std::unique_ptr<CRobotPresence> presence_;
+    std::unique_ptr<RobotParts> parts_;
     QTimer rescanTimer_;
     QTimer transferWatchTimer_;
     std::unique_ptr<DeviceWatcherNotifier> deviceNotifier_;

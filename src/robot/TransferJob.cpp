@@ -5,10 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "robot/RobotPresence.h"
-#include "robot/RobotWindowPort.h"
-#include "robot/TransferWorker.h"
-#include "robot/UsbInterface.h"
+#include "robot/RobotParts.h"
 
 namespace vok {
 
@@ -92,9 +89,10 @@ TransferJobResult RunTransferJob(const TransferJob& job, IHidBackend& backend, I
     CMachineData machine;
     OutcomeView view;
     LoopTimers timer;
-    TransferWorker worker(TransferWorkerServices{usb, port, log, prompts, page, machine},
-                          job.sleeper);
-    CRobotPresence presence(RobotPresenceServices{usb, worker, port, log, view, timer, page});
+    RobotParts robot(
+        RobotPartsServices{usb, port, log, prompts, page, machine, view, timer, job.sleeper, {}});
+    TransferWorker& worker = robot.worker;
+    CRobotPresence& presence = robot.presence;
 
     // The window's message loop, until the condition holds or time runs out.
     auto pumpUntil = [&](const std::function<bool()>& done, int timeoutMs) {
