@@ -166,7 +166,8 @@ TEST(WholeView, RepaintedAtOneSizeShowsEveryChange) {
     } steps[] = {
         {"as it was", [] {}},
         {"a sensor moved a cell", [&] { chart.MoveObjectsBy({sensor}, GRID_CELL, 0); }},
-        {"the start moved down across bands", [&] { chart.MoveObjectsBy({start}, 0, 5 * GRID_CELL); }},
+        {"the start moved down across bands",
+         [&] { chart.MoveObjectsBy({start}, 0, 5 * GRID_CELL); }},
         {"an operation moved up", [&] { chart.MoveObjectsBy({operation}, 0, -GRID_CELL); }},
         {"selected, which the whole view does not show",
          [&] { chart.Select(operation, true, 0, 0); }},
@@ -200,8 +201,8 @@ TEST(RecordedDrawing, ChangedAreasHoldEveryChangedPixel) {
         std::function<void()> change;
         bool small;
     } changes[] = {
-        {"the start moved",
-         [&] { chart.MoveObjectsBy({full.symbols[0]}, GRID_CELL, GRID_CELL); }, true},
+        {"the start moved", [&] { chart.MoveObjectsBy({full.symbols[0]}, GRID_CELL, GRID_CELL); },
+         true},
         {"the end moved", [&] { chart.MoveObjectsBy({full.symbols[1]}, -GRID_CELL, 0); }, true},
         {"a sensor moved", [&] { chart.MoveObjectsBy({full.symbols[30]}, 0, 2 * GRID_CELL); },
          true},
@@ -244,6 +245,88 @@ TEST(RecordedDrawing, ChangedAreasHoldEveryChangedPixel) {
     }
 }
 
+// Every pen width the canvas may be given, on every kind of call that draws
+// with the pen: each shape is moved a few pixels between two drawings, and
+// every pixel that differs lies in the changed areas.
+TEST(RecordedDrawing, ChangedAreasHoldWidePensOfEveryWidth) {
+    const auto played = [](const render::RecordedDrawing& drawing) {
+        QImage image(160, 160, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        render::QtCanvas canvas(painter);
+        drawing.Replay(canvas);
+        return image;
+    };
+    using Shape = std::function<void(ICanvas&, Point)>;
+    const struct {
+        const char* name;
+        Shape draw;
+    } shapes[] = {
+        {"a level line",
+         [](ICanvas& c, Point o) {
+             c.MoveTo(o), c.LineTo({o.x + 50, o.y});
+         }},
+        {"an upright line",
+         [](ICanvas& c, Point o) {
+             c.MoveTo(o), c.LineTo({o.x, o.y + 50});
+         }},
+        {"a slanted line",
+         [](ICanvas& c, Point o) {
+             c.MoveTo(o), c.LineTo({o.x + 37, o.y + 23});
+         }},
+        {"a line with a corner",
+         [](ICanvas& c, Point o) {
+             c.MoveTo(o), c.LineTo({o.x, o.y + 30}), c.LineTo({o.x + 40, o.y + 30});
+         }},
+        {"an outline",
+         [](ICanvas& c, Point o) {
+             c.Rectangle({o.x, o.y, o.x + 41, o.y + 27});
+         }},
+        {"an arc",
+         [](ICanvas& c, Point o) {
+             c.ArcTo({o.x, o.y, o.x + 40, o.y + 40}, {o.x + 40, o.y + 20}, {o.x + 20, o.y});
+         }},
+        {"a polygon",
+         [](ICanvas& c, Point o) {
+             c.Polygon(
+                 {{o.x, o.y + 20}, {o.x + 25, o.y}, {o.x + 50, o.y + 20}, {o.x + 25, o.y + 40}});
+         }},
+    };
+    for (const auto& shape : shapes)
+        for (int width = 1; width <= 9; ++width)
+            for (const bool filled : {false, true}) {
+                const auto draw = [&](Point at) {
+                    render::RecordedDrawing drawing;
+                    drawing.SetPen({width, colors::Black, PenStyle::Solid});
+                    drawing.SetBrush({filled, colors::Black});
+                    // Something that stays, so that the move is found among
+                    // calls both drawings share.
+                    drawing.Rectangle({120, 120, 150, 150});
+                    shape.draw(drawing, at);
+                    return drawing;
+                };
+                const render::RecordedDrawing before = draw({40, 40});
+                const render::RecordedDrawing after = draw({43, 42});
+                const QImage was = played(before);
+                const QImage now = played(after);
+                const std::vector<Rect> areas = after.ChangedAreas(before);
+                int differing = 0;
+                for (int y = 0; y < was.height(); ++y)
+                    for (int x = 0; x < was.width(); ++x) {
+                        if (was.pixel(x, y) == now.pixel(x, y))
+                            continue;
+                        ++differing;
+                        const bool inside =
+                            std::any_of(areas.begin(), areas.end(),
+                                        [&](const Rect& r) { return r.Contains(x, y); });
+                        ASSERT_TRUE(inside)
+                            << shape.name << ", width " << width << (filled ? ", filled" : "")
+                            << ": (" << x << ", " << y << ")";
+                    }
+                EXPECT_GT(differing, 0) << shape.name << ", width " << width;
+            }
+}
+
 TEST(NormalView, ShowsEveryChangeBetweenPaints) {
     // The sheet's picture is the normal view at scroll position 0 (pinned
     // with vok-cli's pictures); every view is a part of it.
@@ -271,8 +354,8 @@ TEST(NormalView, ShowsEveryChangeBetweenPaints) {
             QPainter painter(&sheet);
             render::PaintSheet(painter, chart);
         }
-        const QImage expected =
-            sheet.copy(QRect(QPoint(state.firstColumn * GRID_CELL, state.firstRow * GRID_CELL), size));
+        const QImage expected = sheet.copy(
+            QRect(QPoint(state.firstColumn * GRID_CELL, state.firstRow * GRID_CELL), size));
         for (const char* time : {"", ", again"}) {
             QImage view(size, QImage::Format_RGB32);
             {
