@@ -19,7 +19,6 @@
 #include "app/HelpLauncher.h"
 #include "app/MainWindow.h"
 #include "app/ShellPrompts.h"
-#include "model/FlowObjects.h"
 #include "robot/UsbInterface.h"
 #include "robot/VirtualRobot.h"
 #include "support/FreshEditorContext.h"
@@ -144,17 +143,6 @@ inline void SelectPage(CVOKDlg& window, int tabNumber) {
     const QPoint tab(tabNumber * CTopTabManager::STRIP_WIDTH / CTopTabManager::TAB_COUNT + 20, 12);
     QTest::mouseClick(&area, Qt::LeftButton, Qt::NoModifier, tab);
     QTRY_COMPARE(window.View().selectedPage, static_cast<Page>(tabNumber));
-}
-
-// Draws a line from an exit into a symbol as the work area does.
-inline ObjectId Link(CEditorContext& context, ObjectId from, int key, ObjectId to) {
-    CFlowObjectManager& chart = context.Chart();
-    const Point s = chart.FindObject(from)->Connectors().Find(key)->Anchor();
-    const Point e = chart.FindObject(to)->Connectors().Find(CONNECTOR_IN)->Anchor();
-    chart.BeginLine(key, from, s.x, s.y);
-    const ObjectId line = context.CompleteLine(to, e.x, e.y);
-    context.ClearSelection();
-    return line;
 }
 
 // The commands the work area receives while it lives.

@@ -135,6 +135,7 @@ private slots:
 
         // A chart without trouble says so, and nothing is marked.
         Link(host.context, start, CONNECTOR_NEXT, end);
+        host.context.ClearSelection();
         const std::size_t again = host.Lines().size();
         window.ExecuteCommand(ID_CHART_CHECK);
         QCOMPARE(LinesSince(host, again), std::vector<std::string>{"問題はありません"});
@@ -230,9 +231,11 @@ private slots:
             QTest::qWaitFor([&] { return PartOf<RobotLink>(window).Worker().State() == Idle; }));
         if (chart >= 1) {
             const ObjectId start = host.context.PlaceSymbol(KIND_START, 48, 48);
-            if (chart == 2)
+            if (chart == 2) {
                 Link(host.context, start, CONNECTOR_NEXT,
                      host.context.PlaceSymbol(KIND_END, 48, 192));
+                host.context.ClearSelection();
+            }
         }
         const ChartState before = StateOf(host.context);
         const ProgramImage image = BuildProgramImage(host.context.Chart());

@@ -46,6 +46,7 @@ ThreeSymbols PlaceThreeSymbols(CEditorContext& context) {
     s.forward = context.PlaceSymbol(KIND_FWD, 48, 144);
     s.end = context.PlaceSymbol(KIND_END, 48, 240);
     Link(context, s.start, CONNECTOR_NEXT, s.forward);
+    context.ClearSelection();
     Link(context, s.forward, CONNECTOR_NEXT, s.end);
     context.ClearSelection();
     return s;

@@ -208,17 +208,8 @@ struct ContextSession : FreshEditorContext {
 
     // Draws a line from a symbol's outgoing connector to another's incoming
     // one, the way the work area does, and completes it through the context.
-    ObjectId Link(ObjectId from, int key, ObjectId to, std::vector<Point> bends = {}) {
-        auto a = chart().FindObject(from);
-        auto b = chart().FindObject(to);
-        if (!a || !b || !a->Connectors().Find(key) || !b->Connectors().Find(CONNECTOR_IN))
-            return 0;
-        const Point s = a->Connectors().Find(key)->Anchor();
-        const Point e = b->Connectors().Find(CONNECTOR_IN)->Anchor();
-        context.BeginLine(key, from, s.x, s.y);
-        for (auto p : bends)
-            context.AddLinePoint(p.x, p.y);
-        return context.CompleteLine(to, e.x, e.y);
+    ObjectId Link(ObjectId from, int key, ObjectId to, const std::vector<Point>& bends = {}) {
+        return testing::Link(context, from, key, to, bends);
     }
 
     // Clicks an object and drags it by (dx, dy), as the work area does.

@@ -7,7 +7,10 @@
 // the context (observers, the settings dialogs, the log bound) each fixture
 // adds itself.
 
+#include <vector>
+
 #include "document/EditorContext.h"
+#include "model/FlowObjects.h"
 #include "model/NameTables.h"
 #include "model/QEVAAddrGenerator.h"
 #include "model/UidGenerator.h"
@@ -29,5 +32,23 @@ struct FreshEditorContext {
     ScriptedPrompts prompts;
     CEditorContext context{ChartServices{ids, addresses, names}, prompts};
 };
+
+// Draws a line from a symbol's outgoing connector `key` to another's
+// incoming one, bending at `bends`, the way the work area does, and
+// completes it through the context; 0 when either connector is missing.
+inline ObjectId Link(CEditorContext& context, ObjectId from, int key, ObjectId to,
+                     const std::vector<Point>& bends = {}) {
+    CFlowObjectManager& chart = context.Chart();
+    const auto a = chart.FindObject(from);
+    const auto b = chart.FindObject(to);
+    if (!a || !b || !a->Connectors().Find(key) || !b->Connectors().Find(CONNECTOR_IN))
+        return 0;
+    const Point s = a->Connectors().Find(key)->Anchor();
+    const Point e = b->Connectors().Find(CONNECTOR_IN)->Anchor();
+    context.BeginLine(key, from, s.x, s.y);
+    for (const Point p : bends)
+        context.AddLinePoint(p.x, p.y);
+    return context.CompleteLine(to, e.x, e.y);
+}
 
 } // namespace vok::testing
