@@ -165,14 +165,19 @@ double ShrinkDivisor(int w, int h, int roomX, int roomY) {
     return std::max({1.0, static_cast<double>(h) / roomY, static_cast<double>(w) / roomX});
 }
 
+// The drawing's pixels from topLeft on, on white, into all of part.
+void PlayOnWhite(QImage& part, QPoint topLeft, const RecordedDrawing& drawing) {
+    part.fill(Qt::white);
+    QPainter partPainter(&part);
+    partPainter.translate(-topLeft);
+    QtCanvas canvas(partPainter);
+    drawing.Replay(canvas);
+}
+
 // The shrink of drawing, w x h, into all of shrunk, a band at a time.
 bool ShrinkDrawing(QSize size, QImage& shrunk, const RecordedDrawing& drawing) {
     return ShrinkGreyInBands(size, shrunk, [&drawing](QImage& band, int top) {
-        band.fill(Qt::white);
-        QPainter bandPainter(&band);
-        bandPainter.translate(0, -top);
-        QtCanvas canvas(bandPainter);
-        drawing.Replay(canvas);
+        PlayOnWhite(band, QPoint(0, top), drawing);
     });
 }
 
@@ -184,13 +189,7 @@ bool ReshrinkChangedParts(QSize size, QImage& shrunk, const RecordedDrawing& was
     return ReshrinkGreyInBands(
         size, shrunk,
         [&areas](int top, int rows) { return ColumnsCovered(areas, top, top + rows - 1); },
-        [&now](QImage& part, QPoint topLeft) {
-            part.fill(Qt::white);
-            QPainter partPainter(&part);
-            partPainter.translate(-topLeft);
-            QtCanvas canvas(partPainter);
-            now.Replay(canvas);
-        });
+        [&now](QImage& part, QPoint topLeft) { PlayOnWhite(part, topLeft, now); });
 }
 
 } // namespace

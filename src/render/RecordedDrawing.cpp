@@ -218,18 +218,13 @@ constexpr std::size_t kFewAreas = 32;
 // Past this many, the areas are given as the one rectangle around them all.
 constexpr std::size_t kMostAreas = 512;
 
-Rect Union(const Rect& a, const Rect& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
 // The areas as they are, or around them all when they are many.
 std::vector<Rect> Gathered(std::vector<Rect> areas) {
     if (areas.size() <= kMostAreas)
         return areas;
     Rect all = areas.front();
     for (const Rect& r : areas)
-        all = Union(all, r);
+        all = all.UnionWith(r);
     return {all};
 }
 
