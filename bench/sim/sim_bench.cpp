@@ -7,34 +7,21 @@
 #include "instructions/InstructionSet.h"
 #include "sim/FieldFile.h"
 #include "sim/Simulator.h"
+#include "support/ProgramImageBuilder.h"
 
 namespace {
 
 using namespace vok;
+using vok::testing::ProgramImageBuilder;
 
-class Image {
-public:
-    Image() {
-        bytes_.fill(0xFF);
-        bytes_[0] = bytes_[1] = bytes_[2] = bytes_[3] = 0;
-        Put(0, isa::OPCODE_START, 0, 2, 2);
-        Put(1, isa::OPCODE_END, 0, 1, 1);
-    }
-    Image& Put(int address, std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3) {
-        const std::size_t at = static_cast<std::size_t>(isa::SlotOfAddress(address)) * 4;
-        bytes_[at] = b0;
-        bytes_[at + 1] = b1;
-        bytes_[at + 2] = b2;
-        bytes_[at + 3] = b3;
-        return *this;
-    }
-    const sim::ProgramImage& Bytes() const { return bytes_; }
+// The program's start leads to address 2; its end stands at address 1.
+ProgramImageBuilder MinuteProgram() {
+    ProgramImageBuilder image;
+    image.Start(2).End();
+    return image;
+}
 
-private:
-    sim::ProgramImage bytes_{};
-};
-
-void RunMinute(benchmark::State& state, const Image& image, const sim::RobotConfig& config, const char* fieldName) {
+void RunMinute(benchmark::State& state, const ProgramImageBuilder& image, const sim::RobotConfig& config, const char* fieldName) {
     const sim::FieldRead field = sim::LoadField(fieldName);
     if (!field.ok) {
         state.SkipWithError(field.problem.c_str());
@@ -42,7 +29,7 @@ void RunMinute(benchmark::State& state, const Image& image, const sim::RobotConf
     }
     constexpr int kMinute = 60 * 100;
     for (auto _ : state) {
-        const sim::RunResult run = sim::Simulate(image.Bytes(), config, field.field, kMinute);
+        const sim::RunResult run = sim::Simulate(image.Image(), config, field.field, kMinute);
         if (run.reason != sim::StopReason::TimeLimit) {
             state.SkipWithError("the program did not loop for the whole minute");
             return;
@@ -56,7 +43,7 @@ void RunMinute(benchmark::State& state, const Image& image, const sim::RobotConf
 // Forward in short steps; on the right bumper back off and turn left; in
 // the arena with its walls, can, beacon and lamp.
 void BM_MinuteBouncingInTheArena(benchmark::State& state) {
-    Image image;
+    ProgramImageBuilder image = MinuteProgram();
     image.Put(2, isa::MotorOpcode(isa::SPEED_MEDIUM, isa::MOTOR_FWD), 3, 0, 10)
         .Put(3, isa::OPCODE_SENSOR_BASE + isa::SENSOR_PORT_TOUCH_RIGHT, 0, 4, 2)
         .Put(4, isa::MotorOpcode(isa::SPEED_MEDIUM, isa::MOTOR_BACK), 5, 0, 100)
@@ -71,7 +58,7 @@ BENCHMARK(BM_MinuteBouncingInTheArena)->Unit(benchmark::kMillisecond)->UseRealTi
 // Follow the oval line's edge with the right line sensor, inside a loop
 // that is opened again and again.
 void BM_MinuteFollowingTheLine(benchmark::State& state) {
-    Image image;
+    ProgramImageBuilder image = MinuteProgram();
     image.Put(2, isa::OPCODE_LOOP_BEGIN, 3, 0, 200)
         .Put(3, isa::OPCODE_SENSOR_BASE + isa::SENSOR_PORT_RIGHT, 0, 4, 5)
         .Put(4, isa::MotorOpcode(isa::SPEED_SLOW, isa::MOTOR_LTURN), 6, 0, 20)
