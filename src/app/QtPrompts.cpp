@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "widgets/FileDialogDates.h"
+
 namespace vok {
 
 QStringList QtNameFilters(const std::string& filter) {
@@ -83,6 +85,7 @@ std::optional<std::string> QtPrompts::ChooseFile(const FileDialogSpec& request, 
     const QString initial = QString::fromStdString(request.initialName);
     if (!initial.isEmpty())
         dialog.selectFile(initial);
+    ShowDatesInDefaultLocale(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();

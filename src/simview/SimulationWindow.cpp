@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QHideEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -27,6 +26,7 @@
 #include "simview/SensorPlot.h"
 #include "simview/SimViewTexts.h"
 #include "simview/SimulationSettings.h"
+#include "widgets/FileDialogDates.h"
 
 namespace vok::simview {
 
@@ -299,8 +299,8 @@ void SimulationWindow::OnFieldChosen(int index) {
     const QVariant item = fieldChoice_->itemData(index);
     std::string chosen = item.toString().toStdString();
     if (!item.isValid()) {
-        const QString path = QFileDialog::getOpenFileName(this, Text(texts::kFieldFileTitle), QString(),
-                                                          Text(texts::kFieldFileFilter));
+        const QString path =
+            ChooseFileToOpen(this, Text(texts::kFieldFileTitle), Text(texts::kFieldFileFilter));
         if (path.isEmpty()) {
             ShowField();
             return;
@@ -568,7 +568,7 @@ void SimulationWindow::SaveTrace() {
         return;
     }
     const QString path =
-        QFileDialog::getSaveFileName(this, Text(texts::kTraceFileTitle), QString(), Text(texts::kTraceFileFilter));
+        ChooseFileToSave(this, Text(texts::kTraceFileTitle), Text(texts::kTraceFileFilter));
     if (!path.isEmpty())
         SaveTraceTo(path);
 }
