@@ -8,39 +8,50 @@
 #include <initializer_list>
 
 #include "check/ProgramFlow.h"
+#include "support/ProgramImageBuilder.h"
 
 namespace vok::check {
 namespace {
 
 constexpr std::uint8_t X = isa::NO_LINK;
 
-// A program written by address, as the robot's links name them.
+// A program written by address, as the robot's links name them, in the
+// few words these cases need.
 class Program {
 public:
-    Program() {
-        image_.fill(0xFF);
-        for (int i = 0; i < 4; ++i)
-            image_[static_cast<std::size_t>(i)] = 0;
-    }
-    Program& At(int address, std::initializer_list<std::uint8_t> bytes) {
-        std::size_t at = static_cast<std::size_t>(isa::SlotOfAddress(address)) * isa::INSTRUCTION_SIZE;
-        for (std::uint8_t b : bytes)
-            image_[at++] = b;
+    Program& Start(std::uint8_t next) {
+        image_.Start(next);
         return *this;
     }
-    Program& Start(std::uint8_t next) { return At(0, {isa::OPCODE_START, 0, next, next}); }
-    Program& End() { return At(1, {isa::OPCODE_END, 0, 1, 1}); }
-    Program& Move(int address, std::uint8_t next) { return At(address, {0x41, next, 0x00, 0x64}); }
-    Program& Sensor(int address, std::uint8_t yes, std::uint8_t no) { return At(address, {0x81, 0, yes, no}); }
-    Program& LoopBegin(int address, std::uint8_t body, int count = 2) {
-        return At(address, {isa::OPCODE_LOOP_BEGIN, body, 0, static_cast<std::uint8_t>(count)});
+    Program& End() {
+        image_.End();
+        return *this;
     }
-    Program& LoopEnd(int address, std::uint8_t next) { return At(address, {isa::OPCODE_LOOP_END, next, 0, 0}); }
+    Program& Move(int address, std::uint8_t next) {
+        image_.Motor(address, isa::SPEED_DEFAULT, isa::MOTOR_FWD, 100, next);
+        return *this;
+    }
+    Program& Sensor(int address, std::uint8_t yes, std::uint8_t no) {
+        image_.Sensor(address, 1, yes, no);
+        return *this;
+    }
+    Program& LoopBegin(int address, std::uint8_t body, std::uint8_t count = 2) {
+        image_.LoopBegin(address, body, count);
+        return *this;
+    }
+    Program& LoopEnd(int address, std::uint8_t next) {
+        image_.LoopEnd(address, next);
+        return *this;
+    }
+    Program& Word(int address, std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3) {
+        image_.Put(address, b0, b1, b2, b3);
+        return *this;
+    }
 
-    ProgramFlow Follow() const { return FollowProgram(image_); }
+    ProgramFlow Follow() const { return FollowProgram(image_.Image()); }
 
 private:
-    ProgramImage image_;
+    testing::ProgramImageBuilder image_;
 };
 
 SlotSet SlotsOfAddresses(std::initializer_list<int> addresses) {
@@ -121,7 +132,7 @@ TEST(ProgramFlow, ExitsThatLeadNowhere) {
                                  .Move(3, 9)
                                  .Sensor(4, 200, 7)
                                  .Sensor(7, 5, X)
-                                 .At(5, {0x11, 6, 0, 0})
+                                 .Word(5, 0x11, 6, 0, 0)
                                  .Move(6, 1)
                                  .Follow();
     EXPECT_THAT(flow.openExits, ::testing::ElementsAre(OpenExit{isa::SlotOfAddress(3), FlowExit::Next},
