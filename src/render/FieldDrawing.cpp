@@ -172,7 +172,12 @@ void DrawPath(QPainter& painter, const std::vector<sim::Pose>& path) {
         line << QPointF(p.x, p.y);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(DevicePen(kPathColour, 2));
+    // Round ends and corners, so that a way drawn a piece at a time shows
+    // no seams where the pieces meet.
+    QPen pen = DevicePen(kPathColour, 2);
+    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawPolyline(line);
     painter.restore();

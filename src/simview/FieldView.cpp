@@ -19,7 +19,6 @@ using namespace sim::model;
 
 // Around the field where the widget is wider or taller than the field.
 const QColor kMarginColour(150, 150, 150);
-const QColor kPathColour(31, 95, 208);
 const QColor kBodyFill(255, 248, 220, 210);
 const QColor kBodyEdge(60, 60, 60);
 const QColor kWheelColour(40, 40, 40);
@@ -173,7 +172,7 @@ void FieldView::ExtendPath(const std::vector<sim::Pose>& poses) {
         return;
     QPainter painter(&background_);
     painter.setTransform(FieldToWidget());
-    DrawWay(painter, piece);
+    render::DrawPath(painter, piece);
     double left = piece.front().x, right = left, top = piece.front().y, bottom = top;
     for (const sim::Pose& p : piece) {
         left = std::min(left, p.x);
@@ -205,21 +204,6 @@ QTransform FieldView::FieldToWidget() const {
     return QTransform(s, 0, 0, s, dx, dy);
 }
 
-void FieldView::DrawWay(QPainter& painter, const std::vector<sim::Pose>& poses) const {
-    if (poses.size() < 2)
-        return;
-    QPolygonF line;
-    line.reserve(static_cast<qsizetype>(poses.size()));
-    for (const sim::Pose& p : poses)
-        line << QPointF(p.x, p.y);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(DevicePen(kPathColour, 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPolyline(line);
-    painter.restore();
-}
-
 void FieldView::RebuildBackground() {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
@@ -231,7 +215,7 @@ void FieldView::RebuildBackground() {
         QPainter painter(&background_);
         painter.setTransform(FieldToWidget());
         render::DrawField(painter, field_, floor_, false);
-        DrawWay(painter, path_);
+        render::DrawPath(painter, path_);
     }
     backgroundValid_ = true;
 }

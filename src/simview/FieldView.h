@@ -66,7 +66,6 @@ protected:
 private:
     void RebuildBackground();
     QTransform FieldToWidget() const;
-    void DrawWay(QPainter& painter, const std::vector<sim::Pose>& poses) const;
     void DrawRobotState(QPainter& painter) const;
     // The widget's pixels the robot may cover, spots included.
     QRect RobotBounds() const;
