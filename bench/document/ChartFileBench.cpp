@@ -9,8 +9,9 @@
 // conforming parse, the records and the chart built (BM_ReadChartData), over
 // expat parsing the same bytes with no handler set (BM_ExpatBareParse),
 // below 1.5. BM_GatherStoredChart is the parse with the records gathered and
-// no chart built; BM_ReadChartFile adds reading the file; BM_CheckWellFormed
-// is the parse alone with the entity refusals.
+// no chart built; BM_ParseWithIdleContent hands every element to a content
+// that does nothing; BM_ReadChartFile adds reading the file;
+// BM_CheckWellFormed is the parse alone with the entity refusals.
 //
 // Files for reading go to /dev/shm when it exists, so that those figures show
 // the program and not the disk. The two *OnDisk benchmarks write to a real
@@ -163,6 +164,25 @@ void BM_GatherStoredChart(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GatherStoredChart)->Unit(benchmark::kMicrosecond);
+
+// The parse with every element's start and end handed to a content that
+// does nothing with them and wants no text: the least any reading built on
+// those events costs.
+class IdleContent final : public IXmlContent {
+public:
+    IdleContent() { WantText(false); }
+    void StartElement(const char*, const XmlAttributes&) override {}
+    void EndElement() override {}
+    void Text(std::string_view) override {}
+};
+
+void BM_ParseWithIdleContent(benchmark::State& state) {
+    const Files& f = TheFiles();
+    IdleContent content;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ParseXml(f.bytes, &content));
+}
+BENCHMARK(BM_ParseWithIdleContent)->Unit(benchmark::kMicrosecond);
 
 void BM_CheckWellFormed(benchmark::State& state) {
     const Files& f = TheFiles();
