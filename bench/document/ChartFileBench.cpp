@@ -5,13 +5,16 @@
 //   build/bench/bench/vok_bench_document --benchmark_repetitions=20
 //   --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 //
-// The target is a ratio within one run: opening the chart, that is the
-// conforming parse, the records and the chart built (BM_ReadChartData), over
-// expat parsing the same bytes with no handler set (BM_ExpatBareParse),
-// below 1.5. BM_GatherStoredChart is the parse with the records gathered and
-// no chart built; BM_ParseWithIdleContent hands every element to a content
-// that does nothing; BM_ReadChartFile adds reading the file;
-// BM_CheckWellFormed is the parse alone with the entity refusals.
+// The target is a ratio: opening the chart, that is the conforming parse,
+// the records and the chart built (BM_ReadChartData), over expat parsing
+// the same bytes with no handler set (BM_ExpatBareParse), below 1.5. Take
+// each from a process of its own, e.g. with
+// --benchmark_filter='^BM_ReadChartData$': run together, the bare parse's
+// figure moves with the memory that the benchmarks before it left behind.
+// BM_GatherStoredChart is the parse with the records gathered and no chart
+// built; BM_ParseWithIdleContent hands every element to a content that
+// does nothing; BM_ReadChartFile adds reading the file; BM_CheckWellFormed
+// is the parse alone with the entity refusals.
 //
 // Files for reading go to /dev/shm when it exists, so that those figures show
 // the program and not the disk. The two *OnDisk benchmarks write to a real
