@@ -92,6 +92,12 @@ std::string FirstDifference(const QImage& a, const QImage& b) {
     return "";
 }
 
+// One step of a series of changes to the chart, each painted in turn.
+struct ChartChange {
+    const char* name;
+    std::function<void()> change;
+};
+
 } // namespace
 
 TEST(WholeView, IsPixelForPixelTheShrinkOfTheChartDrawnWhole) {
@@ -128,10 +134,7 @@ TEST(WholeView, ShowsEveryChangeBetweenPaints) {
     const ObjectId first = full.symbols[11];
     const ObjectId second = full.symbols[57];
     const QSize area(1024, 724);
-    const struct {
-        const char* name;
-        std::function<void()> change;
-    } steps[] = {
+    const ChartChange steps[] = {
         {"as it was", [] {}},
         {"a symbol moved a cell", [&] { chart.MoveObjectsBy({first}, GRID_CELL, 0); }},
         {"moved back", [&] { chart.MoveObjectsBy({first}, -GRID_CELL, 0); }},
@@ -160,10 +163,7 @@ TEST(WholeView, RepaintedAtOneSizeShowsEveryChange) {
     const ObjectId sensor = full.symbols[11];
     const ObjectId operation = full.symbols[57];
     const QSize area(1024, 724);
-    const struct {
-        const char* name;
-        std::function<void()> change;
-    } steps[] = {
+    const ChartChange steps[] = {
         {"as it was", [] {}},
         {"a sensor moved a cell", [&] { chart.MoveObjectsBy({sensor}, GRID_CELL, 0); }},
         {"the start moved down across bands",
@@ -335,10 +335,7 @@ TEST(NormalView, ShowsEveryChangeBetweenPaints) {
     const ObjectId symbol = full.symbols[23];
     render::NormalViewState state;
     QSize size(1024, 724);
-    const struct {
-        const char* name;
-        std::function<void()> change;
-    } steps[] = {
+    const ChartChange steps[] = {
         {"as it was", [] {}},
         {"a symbol moved a cell", [&] { chart.MoveObjectsBy({symbol}, GRID_CELL, 0); }},
         {"selected", [&] { chart.Select(symbol, true, 0, 0); }},

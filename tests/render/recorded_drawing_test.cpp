@@ -98,6 +98,12 @@ bool SameRows(const RecordedDrawing& a, const RecordedDrawing& b, int top, int b
     return true;
 }
 
+// A level line at row 300, with whatever pen is set.
+void LevelLineInRows290To310(ICanvas& c) {
+    c.MoveTo({0, 300});
+    c.LineTo({90, 300});
+}
+
 } // namespace
 
 // Two drawings compared over some rows: only the calls that may touch them
@@ -106,6 +112,12 @@ TEST(RecordedDrawing, ChangedAreasHoldWhatMayDrawDifferently) {
     using Draw = std::function<void(ICanvas&)>;
     const Pen black{3, colors::Black, PenStyle::Solid};
     const Pen red{3, colors::Red, PenStyle::Solid};
+    auto levelLineWith = [](Pen pen) -> Draw {
+        return [pen](ICanvas& c) {
+            c.SetPen(pen);
+            LevelLineInRows290To310(c);
+        };
+    };
     const struct {
         const char* name;
         Draw a;
@@ -136,29 +148,17 @@ TEST(RecordedDrawing, ChangedAreasHoldWhatMayDrawDifferently) {
              c.LineTo({200, 500});
          },
          501, 501, false},
-        {"another pen for a line in the rows",
-         [&](ICanvas& c) {
-             c.SetPen(black);
-             c.MoveTo({0, 300});
-             c.LineTo({90, 300});
-         },
-         [&](ICanvas& c) {
-             c.SetPen(red);
-             c.MoveTo({0, 300});
-             c.LineTo({90, 300});
-         },
-         290, 310, false},
+        {"another pen for a line in the rows", levelLineWith(black), levelLineWith(red), 290, 310,
+         false},
         {"another pen set and not used there",
          [&](ICanvas& c) {
              c.SetPen(black);
-             c.MoveTo({0, 300});
-             c.LineTo({90, 300});
+             LevelLineInRows290To310(c);
          },
          [&](ICanvas& c) {
              c.SetPen(red);
              c.SetPen(black);
-             c.MoveTo({0, 300});
-             c.LineTo({90, 300});
+             LevelLineInRows290To310(c);
          },
          290, 310, true},
         {"a pen restored before the line",
@@ -167,15 +167,13 @@ TEST(RecordedDrawing, ChangedAreasHoldWhatMayDrawDifferently) {
              c.Save();
              c.SetPen(black);
              c.Restore();
-             c.MoveTo({0, 300});
-             c.LineTo({90, 300});
+             LevelLineInRows290To310(c);
          },
          [&](ICanvas& c) {
              c.SetPen(red);
              c.Save();
              c.SetPen(black);
-             c.MoveTo({0, 300});
-             c.LineTo({90, 300});
+             LevelLineInRows290To310(c);
          },
          290, 310, false},
         {"another brush for a polygon in the rows",
