@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <functional>
 #include <utility>
 
 namespace vok::render {
@@ -255,8 +254,7 @@ std::vector<Rect> RecordedDrawing::ChangedAreas(const RecordedDrawing& other) co
     // Calls added, taken away or drawn in another order (a symbol selected
     // is drawn last): the shared calls are found as the longest common run.
     std::vector<Rect> unshared;
-    if (UnsharedCalls(other, [&](const Rect& r) { add(unshared, r); }) &&
-        (n != m || unshared.size() < callByCall.size()))
+    if (UnsharedCalls(other, unshared) && (n != m || unshared.size() < callByCall.size()))
         return Gathered(std::move(unshared));
     if (n == m)
         return Gathered(std::move(callByCall));
@@ -268,8 +266,7 @@ std::vector<Rect> RecordedDrawing::ChangedAreas(const RecordedDrawing& other) co
     return Gathered(std::move(unshared));
 }
 
-bool RecordedDrawing::UnsharedCalls(const RecordedDrawing& other,
-                                    const std::function<void(const Rect&)>& extent) const {
+bool RecordedDrawing::UnsharedCalls(const RecordedDrawing& other, std::vector<Rect>& areas) const {
     // The greedy method of Myers ("An O(ND) difference algorithm", 1986):
     // a symbol moved, selected or deleted costs a few hundred steps.
     const int n = static_cast<int>(calls_.size());
@@ -319,10 +316,10 @@ bool RecordedDrawing::UnsharedCalls(const RecordedDrawing& other,
         const int previousY = previousX - previousK;
         // From there one call added or taken away, then shared calls up to
         // (x, y).
-        if (added)
-            extent(other.calls_[static_cast<std::size_t>(previousY)].extent);
-        else
-            extent(calls_[static_cast<std::size_t>(previousX)].extent);
+        const Rect& extent = added ? other.calls_[static_cast<std::size_t>(previousY)].extent
+                                   : calls_[static_cast<std::size_t>(previousX)].extent;
+        if (!extent.IsEmpty())
+            areas.push_back(extent);
         x = previousX;
         y = previousY;
     }

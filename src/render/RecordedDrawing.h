@@ -7,7 +7,6 @@
 // only that again.
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,11 +97,10 @@ private:
     void AddDrawing(Call call, Rect points);
     // Where the line or arc about to be drawn may start.
     Rect CurrentPoint() const;
-    // Gives the extent of every call that this drawing and other do not
-    // share in their longest common run of calls; false, and nothing given,
-    // when they differ in too many.
-    bool UnsharedCalls(const RecordedDrawing& other,
-                       const std::function<void(const Rect&)>& extent) const;
+    // Adds to areas the extent, when not empty, of every call that this
+    // drawing and other do not share in their longest common run of calls;
+    // false, and nothing added, when they differ in too many.
+    bool UnsharedCalls(const RecordedDrawing& other, std::vector<Rect>& areas) const;
     // Whether call i of this drawing and call j of other leave the same pixels.
     bool SameCall(std::size_t i, const RecordedDrawing& other, std::size_t j) const;
 
