@@ -13,8 +13,9 @@ using vok::render::RecordedDrawing;
 
 namespace {
 
-// A little of everything a symbol and a line draw.
-void Sample(ICanvas& c) {
+// A little of everything a symbol and a line draw, the symbol's label
+// saying `word`.
+void SampleSaying(ICanvas& c, const char* word) {
     c.Save();
     c.SetPen({3, colors::Black, PenStyle::Solid});
     c.SetBrush({false, colors::Black});
@@ -25,9 +26,13 @@ void Sample(ICanvas& c) {
     c.SetBrush({true, colors::Black});
     c.Polygon({{5, 5}, {9, 1}, {13, 5}});
     c.Rectangle({2, 3, 30, 40});
-    c.DrawText({0, 50, 96, 70}, "前進", FontKind::Label, HAlign::Center, VAlign::Center,
+    c.DrawText({0, 50, 96, 70}, word, FontKind::Label, HAlign::Center, VAlign::Center,
                colors::Black);
     c.Restore();
+}
+
+void Sample(ICanvas& c) {
+    SampleSaying(c, "前進");
 }
 
 } // namespace
@@ -209,23 +214,8 @@ TEST(RecordedDrawing, ChangedAreasHoldWhatMayDrawDifferently) {
          },
          250, 260, false},
         {"the same arc, and a line from its end", Sample, Sample, 0, 2000, true},
-        {"text with another word", Sample,
-         [](ICanvas& c) {
-             c.Save();
-             c.SetPen({3, colors::Black, PenStyle::Solid});
-             c.SetBrush({false, colors::Black});
-             c.MoveTo({10, 20});
-             c.LineTo({10, 80});
-             c.ArcTo({0, 0, 40, 40}, {40, 20}, {20, 0});
-             c.SetPen({1, colors::Black, PenStyle::Solid});
-             c.SetBrush({true, colors::Black});
-             c.Polygon({{5, 5}, {9, 1}, {13, 5}});
-             c.Rectangle({2, 3, 30, 40});
-             c.DrawText({0, 50, 96, 70}, "後退", FontKind::Label, HAlign::Center,
-                        VAlign::Center, colors::Black);
-             c.Restore();
-         },
-         85, 95, false},
+        {"text with another word", Sample, [](ICanvas& c) { SampleSaying(c, "後退"); }, 85, 95,
+         false},
         {"text far above", Sample,
          [](ICanvas& c) {
              Sample(c);
